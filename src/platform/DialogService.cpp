@@ -1,0 +1,21 @@
+#include "platform/DialogService.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace corvel {
+
+namespace {
+const QString kTitle = QStringLiteral("Corvel");
+}
+
+void QtDialogService::Inform(const QString& text) {
+    QMessageBox::information(QApplication::activeWindow(), kTitle, text, QMessageBox::Ok);
+}
+
+bool QtDialogService::Ask(const QString& text) {
+    return QMessageBox::question(QApplication::activeWindow(), kTitle, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+} // namespace corvel
