@@ -117,7 +117,8 @@ inline constexpr Rgb PaletteColor(long code) {
     return (code >= 0 && code < COLOR_COUNT) ? COLOR_PALETTE[static_cast<std::size_t>(code)] : COLOR_PALETTE[15];
 }
 
-// Name colour on the map by access level; a flagged player is light red whatever the level.
+// Name colour on the map by access level (black above administrator); a flagged
+// player is light red whatever the level.
 inline constexpr ColorCode NameColor(int access, int flagged) {
     if (flagged != 0) return ColorCode::LightRed;
     switch (access) {
@@ -125,7 +126,8 @@ inline constexpr ColorCode NameColor(int access, int flagged) {
     case 1: return ColorCode::DarkGrey;
     case 2: return ColorCode::Cyan;
     case 3: return ColorCode::Blue;
-    default: return ColorCode::LightMagenta;
+    case 4: return ColorCode::LightMagenta;
+    default: return ColorCode::Black;
     }
 }
 
