@@ -1,0 +1,107 @@
+#include "server/rules/Rules.h"
+
+#include <algorithm>
+
+#include "model/Codes.h"
+
+namespace corvel::server {
+
+bool PlainAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 32 && u <= 126;
+    });
+}
+
+std::optional<std::string> NameProblem(std::string_view name, std::string_view what) {
+    if (!PlainAscii(name)) return "You cannot use high ascii chars in your name, please reenter.";
+    if (name.size() < static_cast<std::size_t>(MIN_NAME_LENGTH) ||
+        name.size() > static_cast<std::size_t>(NAME_LENGTH))
+        return "Your " + std::string(what) + " name must be between " + std::to_string(MIN_NAME_LENGTH) + " and " +
+               std::to_string(NAME_LENGTH) + " characters long.";
+    if (name.front() == ' ' || name.back() == ' ')
+        return "Your " + std::string(what) + " name cannot begin or end with a blank.";
+    return std::nullopt;
+}
+
+std::optional<std::string> PasswordProblem(std::string_view password) {
+    if (password.size() < static_cast<std::size_t>(MIN_PASSWORD_LENGTH) ||
+        password.size() > static_cast<std::size_t>(MAX_PASSWORD_LENGTH))
+        return "Your password must be between " + std::to_string(MIN_PASSWORD_LENGTH) + " and " +
+               std::to_string(MAX_PASSWORD_LENGTH) + " characters long.";
+    if (!PlainAscii(password)) return "Your password can only hold plain characters (codes 32 to 126).";
+    return std::nullopt;
+}
+
+std::optional<Cell> StepTarget(int x, int y, int dir) {
+    switch (dir) {
+    case 0: --y; break;
+    case 1: ++y; break;
+    case 2: --x; break;
+    case 3: ++x; break;
+    default: return std::nullopt;
+    }
+    if (!TileGrid::contains(x, y)) return std::nullopt;
+    return Cell{x, y};
+}
+
+bool TileEnterable(const MapRecord& map, int x, int y, bool doorOpen) {
+    const TileRecord* tile = map.Tile.find(x, y);
+    if (!tile) return false;
+    if (tile->Type == static_cast<std::uint8_t>(TileAttribute::Blocked)) return false;
+    if (tile->Type == static_cast<std::uint8_t>(TileAttribute::Key) && !doorOpen) return false;
+    return true;
+}
+
+Cell ArrivalCell(int x, int y, int dir) {
+    switch (dir) {
+    case 0: return {x, MAP_ROWS - 1};
+    case 1: return {x, 0};
+    case 2: return {MAP_COLUMNS - 1, y};
+    default: return {0, y};
+    }
+}
+
+int NeighbourMap(const MapRecord& map, int dir) {
+    switch (dir) {
+    case 0: return map.Up;
+    case 1: return map.Down;
+    case 2: return map.Left;
+    case 3: return map.Right;
+    default: return 0;
+    }
+}
+
+bool AtEdge(int x, int y, int dir) {
+    switch (dir) {
+    case 0: return y == 0;
+    case 1: return y == MAP_ROWS - 1;
+    case 2: return x == 0;
+    case 3: return x == MAP_COLUMNS - 1;
+    default: return false;
+    }
+}
+
+bool StepPacer::allow(std::int64_t now, int moving) {
+    if (last_ >= 0 && now > last_) credit_ = std::min(RESERVE_MS, credit_ + (now - last_));
+    last_ = std::max(last_, now);
+    const std::int64_t cost = moving == 2 ? RUN_MS : WALK_MS;
+    if (credit_ + SLACK_MS < cost) return false;
+    credit_ -= cost;
+    return true;
+}
+
+void StepPacer::reset(std::int64_t now) {
+    credit_ = RESERVE_MS;
+    last_ = now;
+}
+
+bool RateLimiter::take(std::int64_t now) {
+    if (last_ >= 0 && now > last_) tokens_ = std::min(burst_, tokens_ + static_cast<double>(now - last_) * rate_ / 1000.0);
+    if (now > last_) last_ = now;
+    if (tokens_ < 1.0) return false;
+    tokens_ -= 1.0;
+    return true;
+}
+
+} // namespace corvel::server

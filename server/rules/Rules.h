@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/Records.h"
+
+// The server's own rules for names, movement and request pacing. Qt-free, so
+// they can be tested and reused without a socket.
+namespace corvel::server {
+
+inline constexpr int MIN_NAME_LENGTH = 3;
+inline constexpr int MIN_PASSWORD_LENGTH = 3;
+inline constexpr int MAX_PASSWORD_LENGTH = 64;
+inline constexpr int MAX_CHAT_LENGTH = 200;
+
+// Every character within 32..126.
+bool PlainAscii(std::string_view text);
+
+// Why an account or character name is refused, as the text shown to the user;
+// nullopt when the name is fine. `what` is "account" or "character".
+std::optional<std::string> NameProblem(std::string_view name, std::string_view what);
+std::optional<std::string> PasswordProblem(std::string_view password);
+
+// The cell one step from (x, y) in a direction; nullopt off the map or for an unknown direction.
+struct Cell {
+    int x = 0, y = 0;
+    bool operator==(const Cell&) const = default;
+};
+std::optional<Cell> StepTarget(int x, int y, int dir);
+
+// Whether the tile itself lets a player in: not blocked, and not a closed door.
+bool TileEnterable(const MapRecord& map, int x, int y, bool doorOpen);
+
+// Where a player arrives on the neighbouring map when leaving over an edge.
+Cell ArrivalCell(int x, int y, int dir);
+// The neighbouring map number over the edge a player faces; 0 when there is none.
+int NeighbourMap(const MapRecord& map, int dir);
+// Whether (x, y) lies on the edge that direction leads over.
+bool AtEdge(int x, int y, int dir);
+
+// Movement pacing: a client moves one cell in 400 ms walking and 200 ms
+// running. Time not spent moving is banked up to a small reserve, so steps
+// bunched by the network pass while a sustained speed above running does not.
+class StepPacer {
+public:
+    static constexpr std::int64_t WALK_MS = 400;
+    static constexpr std::int64_t RUN_MS = 200;
+    static constexpr std::int64_t RESERVE_MS = 600;
+    static constexpr std::int64_t SLACK_MS = 60;
+
+    // True when a step of the given moving state (1 walking, 2 running) may start at `now`.
+    bool allow(std::int64_t now, int moving);
+    void reset(std::int64_t now);
+
+private:
+    std::int64_t credit_ = RESERVE_MS;
+    std::int64_t last_ = -1;
+};
+
+// Request rate cap per connection: a bucket of `burst` requests refilled at `perSecond`.
+class RateLimiter {
+public:
+    RateLimiter(double burst, double perSecond) : burst_(burst), rate_(perSecond), tokens_(burst) {}
+    bool take(std::int64_t now);
+
+private:
+    double burst_, rate_, tokens_;
+    std::int64_t last_ = -1;
+};
+
+} // namespace corvel::server

@@ -1,0 +1,108 @@
+#include "shell/Client.h"
+
+#include <QDir>
+
+#include "game/GameWindow.h"
+#include "net/MessageGroups.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/QtText.h"
+#include "shell/DebugWindow.h"
+#include "shell/FrontEnd.h"
+#include "shell/StatusWindow.h"
+
+namespace corvel {
+
+namespace {
+const std::string kSection = "Settings";
+
+quint16 PortSetting(const std::string& text) {
+    if (TrimBlanks(text).empty()) return SERVER_PORT;
+    const auto port = ReadNumber(text);
+    return (port >= 1 && port <= 65535) ? static_cast<quint16>(port) : static_cast<quint16>(SERVER_PORT);
+}
+} // namespace
+
+Client::Client(QString programFolder, QStringList arguments, ClientServices services)
+    : programFolder_(std::move(programFolder)), arguments_(std::move(arguments)), services_(services),
+      connection_(dispatcher_), mapCache_(QDir(programFolder_).filePath(mapsFolderName_).toStdString()) {
+    // The echo follows the whole command line: exactly "-debug", letter case counting.
+    debugEcho_ = arguments_.join(QLatin1Char(' ')).trimmed() == QStringLiteral("-debug");
+    if (debugEcho_) {
+        dispatcher_.setEcho([this](std::string_view name) {
+            if (!debugWindow_) debugWindow_ = std::make_unique<DebugWindow>();
+            debugWindow_->echo(FromWire(name));
+        });
+    }
+    RegisterAllMessages(*this);
+}
+
+Client::~Client() = default;
+
+QString Client::settingsPath() const { return QDir(programFolder_).filePath(QStringLiteral("Data.ini")); }
+QString Client::musicFolder() const { return QDir(programFolder_).filePath(musicFolderName_); }
+
+void Client::Main() {
+    const std::string path = settingsPath().toStdString();
+    const QString host = FromWire(ReadIniValue(path, kSection, "IP"));
+    const quint16 port = PortSetting(ReadIniValue(path, kSection, "Port"));
+
+    // Any entry of these names, in any letter case, counts as present; its
+    // actual name is used from then on.
+    mapsFolderName_ = EnsureFolderPresent(programFolder_, QStringLiteral("maps"));
+    musicFolderName_ = EnsureFolderPresent(programFolder_, QStringLiteral("music"));
+    mapCache_ = MapCache(QDir(programFolder_).filePath(mapsFolderName_).toStdString());
+
+    state_.ResetForStart();
+
+    statusWindow().show();
+    ShowStatus(QStringLiteral("Initializing TCP settings..."));
+    gameWindow(); // exists, hidden, from here on
+    connection_.InitNetwork(host, port);
+
+    frontEnd().showMainMenu();
+    statusWindow().hide();
+}
+
+void Client::ShowStatus(const QString& text) { statusWindow().setStatus(text); }
+
+bool Client::ProgramFileExists(const QString& name) const { return corvel::ProgramFileExists(programFolder_, name); }
+
+void Client::EnterGameWindow() {
+    gameWindow().show();
+    statusWindow().hide();
+    gameWindow().Enter();
+}
+
+void Client::ExitProgram() {
+    if (gameWindow_) gameWindow_->ReleaseDisplay();
+    services_.exit.Exit();
+}
+
+void Client::CloseNetwork() {
+    connection_.Close();
+    frontEnd().hideAccountAndCharacterWindows();
+}
+
+std::optional<std::string> Client::TypedTextForWire(const QString& text) {
+    auto bytes = ToWireChecked(text);
+    if (!bytes) dialogs().Inform(kUnsendableText);
+    return bytes;
+}
+
+StatusWindow& Client::statusWindow() {
+    if (!statusWindow_) statusWindow_ = std::make_unique<StatusWindow>([this] { ExitProgram(); });
+    return *statusWindow_;
+}
+
+FrontEnd& Client::frontEnd() {
+    if (!frontEnd_) frontEnd_ = std::make_unique<FrontEnd>(*this);
+    return *frontEnd_;
+}
+
+GameWindow& Client::gameWindow() {
+    if (!gameWindow_) gameWindow_ = std::make_unique<GameWindow>(*this);
+    return *gameWindow_;
+}
+
+} // namespace corvel
