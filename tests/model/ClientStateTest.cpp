@@ -101,7 +101,7 @@ TEST(Codes, NameColoursByAccessAndFlag) {
     EXPECT_EQ(NameColor(2, 0), ColorCode::Cyan);
     EXPECT_EQ(NameColor(3, 0), ColorCode::Blue);
     EXPECT_EQ(NameColor(4, 0), ColorCode::LightMagenta);
-    EXPECT_EQ(NameColor(5, 0), ColorCode::LightMagenta);
+    EXPECT_EQ(NameColor(5, 0), ColorCode::Black); // levels above administrator have no colour of their own
     EXPECT_EQ(NameColor(4, 1), ColorCode::LightRed);
     EXPECT_EQ(PaletteColor(12).r, 255);
     EXPECT_EQ(PaletteColor(99).g, 255); // outside the palette: white
