@@ -7,7 +7,9 @@ namespace corvel::worldgen {
 
 namespace {
 
-int Clamp(int v) { return std::clamp(v, 0, 255); }
+int Clamp(int v) {
+    return std::clamp(v, 0, 255);
+}
 
 Color NotKey(int r, int g, int b) {
     if (r == 0 && g == 0 && b == 0) return Rgb(1, 1, 1);
@@ -26,7 +28,8 @@ Color Mix(Color a, Color b, double t) {
 }
 
 std::uint32_t Hash(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u +
                       static_cast<std::uint32_t>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
@@ -47,12 +50,12 @@ double TiledNoise(int x, int y, int step, int seed) {
 
 void Cell::Px(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= CELL || y >= CELL) return;
-    image_.setPixel(ox_ + x, oy_ + y, c);
+    image_.setPixel(ox_ + (mirrored_ ? CELL - 1 - x : x), oy_ + y, c);
 }
 
 Color Cell::Get(int x, int y) const {
     if (x < 0 || y < 0 || x >= CELL || y >= CELL) return KEY;
-    return image_.pixel(ox_ + x, oy_ + y);
+    return image_.pixel(ox_ + (mirrored_ ? CELL - 1 - x : x), oy_ + y);
 }
 
 void Cell::Rect(int x, int y, int w, int h, Color c) {
@@ -117,11 +120,6 @@ void Cell::Outline(Color c) {
     for (int j = 0; j < CELL; ++j)
         for (int i = 0; i < CELL; ++i)
             if (mark[j][i]) Px(i, j, c);
-}
-
-void Cell::MirrorFrom(const Cell& other) {
-    for (int j = 0; j < CELL; ++j)
-        for (int i = 0; i < CELL; ++i) Px(CELL - 1 - i, j, other.Get(i, j));
 }
 
 } // namespace corvel::worldgen

@@ -45,13 +45,14 @@ public:
     void Texture(Color base, int strength, int step, int seed);
     // Replaces every key pixel next to a drawn pixel by the outline colour.
     void Outline(Color c);
-    // Mirrors the cell left to right (for facing left from a drawing facing right).
-    void MirrorFrom(const Cell& other);
+    // While mirrored, x runs from the right edge: a drawing facing right then faces left.
+    void SetMirrored(bool mirrored) { mirrored_ = mirrored; }
 
 private:
     QImage& image_;
     int ox_;
     int oy_;
+    bool mirrored_ = false;
 };
 
 } // namespace corvel::worldgen
