@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     auto client = std::make_unique<corvel::Client>(corvel::ExecutableFolder(), arguments,
-                                              corvel::ClientServices{dialogs, exitService, clock});
+                                                   corvel::ClientServices{dialogs, exitService, clock});
     client->Main();
     return QApplication::exec();
 }

@@ -2,7 +2,9 @@
 
 namespace corvel {
 
-ClientState::ClientState() { ResetForStart(); }
+ClientState::ClientState() {
+    ResetForStart();
+}
 
 void ClientState::ResetForStart() {
     GameActive = false;

@@ -24,7 +24,9 @@ public:
     void clear() { classes_.clear(); }
     bool contains(long n) const { return n >= 0 && n < static_cast<long>(classes_.size()); }
     ClassRecord* find(long n) { return contains(n) ? &classes_[static_cast<std::size_t>(n)] : nullptr; }
-    const ClassRecord* find(long n) const { return contains(n) ? &classes_[static_cast<std::size_t>(n)] : nullptr; }
+    const ClassRecord* find(long n) const {
+        return contains(n) ? &classes_[static_cast<std::size_t>(n)] : nullptr;
+    }
     std::size_t size() const { return classes_.size(); }
     auto begin() const { return classes_.begin(); }
     auto end() const { return classes_.end(); }

@@ -39,11 +39,15 @@ enum class ItemType : std::uint8_t {
     Spell = 13,
 };
 inline constexpr std::array<const char*, 14> ITEM_TYPE_CAPTIONS = {
-    "None",          "Weapon",       "Armor",        "Helmet",       "Shield",
+    "None",          "Weapon",        "Armor",         "Helmet",        "Shield",
     "Potion Add HP", "Potion Add MP", "Potion Add SP", "Potion Sub HP", "Potion Sub MP",
-    "Potion Sub SP", "Key",          "Currency",     "Spell"};
-inline constexpr bool IsEquipmentType(int type) { return type >= 1 && type <= 4; }
-inline constexpr bool IsPotionType(int type) { return type >= 5 && type <= 10; }
+    "Potion Sub SP", "Key",           "Currency",      "Spell"};
+inline constexpr bool IsEquipmentType(int type) {
+    return type >= 1 && type <= 4;
+}
+inline constexpr bool IsPotionType(int type) {
+    return type >= 5 && type <= 10;
+}
 
 enum class NpcBehavior : std::uint8_t {
     AttackOnSight = 0,
@@ -55,19 +59,34 @@ enum class NpcBehavior : std::uint8_t {
 inline constexpr std::array<const char*, 5> NPC_BEHAVIOR_CAPTIONS = {
     "Attack on sight", "Attack when attacked", "Friendly", "Shop keeper", "Guard"};
 
-enum class SpellType : std::uint8_t { AddHP = 0, AddMP = 1, AddSP = 2, SubHP = 3, SubMP = 4, SubSP = 5, GiveItem = 6 };
-inline constexpr std::array<const char*, 7> SPELL_TYPE_CAPTIONS = {"Add HP", "Add MP", "Add SP", "Sub HP",
+enum class SpellType : std::uint8_t {
+    AddHP = 0,
+    AddMP = 1,
+    AddSP = 2,
+    SubHP = 3,
+    SubMP = 4,
+    SubSP = 5,
+    GiveItem = 6
+};
+inline constexpr std::array<const char*, 7> SPELL_TYPE_CAPTIONS = {"Add HP", "Add MP", "Add SP",   "Sub HP",
                                                                    "Sub MP", "Sub SP", "Give Item"};
 
 enum class MapMoral : std::uint8_t { None = 0, SafeZone = 1 };
 inline constexpr std::array<const char*, 2> MAP_MORAL_CAPTIONS = {"None", "Safe Zone"};
 
-enum class AccessLevel : std::uint8_t { Player = 0, Moderator = 1, MapMaker = 2, ContentMaker = 3, Administrator = 4 };
+enum class AccessLevel : std::uint8_t {
+    Player = 0,
+    Moderator = 1,
+    MapMaker = 2,
+    ContentMaker = 3,
+    Administrator = 4
+};
 
 enum class Sex : std::uint8_t { Male = 0, Female = 1 };
 
 enum class TrainableStat : std::uint8_t { Strength = 0, Defense = 1, Magic = 2, Speed = 3 };
-inline constexpr std::array<const char*, 4> TRAINABLE_STAT_CAPTIONS = {"Strength", "Defense", "Magic", "Speed"};
+inline constexpr std::array<const char*, 4> TRAINABLE_STAT_CAPTIONS = {"Strength", "Defense", "Magic",
+                                                                       "Speed"};
 
 // The 16 text colours of chat lines and names.
 enum class ColorCode : std::uint8_t {
@@ -114,7 +133,8 @@ inline constexpr std::array<Rgb, COLOR_COUNT> COLOR_PALETTE = {{
 
 // Colour of a colour code; codes outside the palette read as white.
 inline constexpr Rgb PaletteColor(long code) {
-    return (code >= 0 && code < COLOR_COUNT) ? COLOR_PALETTE[static_cast<std::size_t>(code)] : COLOR_PALETTE[15];
+    return (code >= 0 && code < COLOR_COUNT) ? COLOR_PALETTE[static_cast<std::size_t>(code)]
+                                             : COLOR_PALETTE[15];
 }
 
 // Name colour on the map by access level (black above administrator); a flagged
@@ -122,12 +142,18 @@ inline constexpr Rgb PaletteColor(long code) {
 inline constexpr ColorCode NameColor(int access, int flagged) {
     if (flagged != 0) return ColorCode::LightRed;
     switch (access) {
-    case 0: return ColorCode::Brown;
-    case 1: return ColorCode::DarkGrey;
-    case 2: return ColorCode::Cyan;
-    case 3: return ColorCode::Blue;
-    case 4: return ColorCode::LightMagenta;
-    default: return ColorCode::Black;
+    case 0:
+        return ColorCode::Brown;
+    case 1:
+        return ColorCode::DarkGrey;
+    case 2:
+        return ColorCode::Cyan;
+    case 3:
+        return ColorCode::Blue;
+    case 4:
+        return ColorCode::LightMagenta;
+    default:
+        return ColorCode::Black;
     }
 }
 

@@ -12,8 +12,7 @@ std::string_view TrimBlanks(std::string_view text);
 
 // A text of exactly N single-byte characters: shorter values are padded with
 // blanks, longer ones cut. Readers get it trimmed, as every display and send wants it.
-template <std::size_t N>
-class FixedText {
+template <std::size_t N> class FixedText {
 public:
     FixedText() { chars_.fill(' '); }
     explicit FixedText(std::string_view text) { set(text); }

@@ -24,9 +24,9 @@ inline constexpr int TILE_SIZE = 32;
 inline constexpr int NAME_LENGTH = 20;
 inline constexpr int SAY_LENGTH = 100;
 
-inline constexpr int MAP_VIEW_WIDTH = MAP_COLUMNS * TILE_SIZE;  // 512
-inline constexpr int MAP_VIEW_HEIGHT = MAP_ROWS * TILE_SIZE;    // 384
-inline constexpr int MAP_TILE_COUNT = MAP_COLUMNS * MAP_ROWS;   // 192
+inline constexpr int MAP_VIEW_WIDTH = MAP_COLUMNS * TILE_SIZE; // 512
+inline constexpr int MAP_VIEW_HEIGHT = MAP_ROWS * TILE_SIZE;   // 384
+inline constexpr int MAP_TILE_COUNT = MAP_COLUMNS * MAP_ROWS;  // 192
 
 // Connection constants.
 inline constexpr char FIELD_SEPARATOR = '\0';

@@ -121,7 +121,9 @@ bool DecodeMap(std::span<const std::uint8_t> bytes, MapRecord& map) {
     return true;
 }
 
-bool ValidMapNumber(long n) { return n >= 1 && n <= LIMIT_MAPS; }
+bool ValidMapNumber(long n) {
+    return n >= 1 && n <= LIMIT_MAPS;
+}
 
 std::filesystem::path MapCache::FilePath(long n) const {
     if (!ValidMapNumber(n)) return {};

@@ -5,7 +5,9 @@ namespace corvel {
 namespace {
 constexpr std::int64_t kSaturation = std::numeric_limits<std::int64_t>::max() / 10 - 1;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 } // namespace
 
 std::int64_t ReadNumber(std::string_view text) {
@@ -40,7 +42,9 @@ std::int64_t ReadNumber(std::string_view text) {
     return negative ? -whole : whole;
 }
 
-std::string NumberText(std::int64_t value) { return std::to_string(value); }
+std::string NumberText(std::int64_t value) {
+    return std::to_string(value);
+}
 
 std::string DisplayNumberText(std::int64_t value) {
     return value < 0 ? std::to_string(value) : " " + std::to_string(value);

@@ -15,16 +15,14 @@ namespace corvel {
 std::int64_t ReadNumber(std::string_view text);
 
 // Whether a value fits the width of field type T.
-template <typename T>
-constexpr bool FitsWidth(std::int64_t value) {
+template <typename T> constexpr bool FitsWidth(std::int64_t value) {
     static_assert(std::is_integral_v<T>);
     return value >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
            value <= static_cast<std::int64_t>(std::numeric_limits<T>::max());
 }
 
 // Reads a number and stores it at the width of T; nullopt when it does not fit.
-template <typename T>
-std::optional<T> ReadNumberAs(std::string_view text) {
+template <typename T> std::optional<T> ReadNumberAs(std::string_view text) {
     const std::int64_t value = ReadNumber(text);
     if (!FitsWidth<T>(value)) return std::nullopt;
     return static_cast<T>(value);

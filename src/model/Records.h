@@ -106,7 +106,9 @@ struct TileRecord {
 // Tiles of a map, x varying fastest: tile (x, y) is element x + 16 * y.
 class TileGrid {
 public:
-    static constexpr bool contains(long x, long y) { return x >= 0 && x < MAP_COLUMNS && y >= 0 && y < MAP_ROWS; }
+    static constexpr bool contains(long x, long y) {
+        return x >= 0 && x < MAP_COLUMNS && y >= 0 && y < MAP_ROWS;
+    }
     TileRecord* find(long x, long y) { return contains(x, y) ? &tiles_[index(x, y)] : nullptr; }
     const TileRecord* find(long x, long y) const { return contains(x, y) ? &tiles_[index(x, y)] : nullptr; }
     TileRecord& at(int x, int y) { return tiles_[index(x, y)]; }
@@ -116,7 +118,9 @@ public:
     bool operator==(const TileGrid&) const = default;
 
 private:
-    static constexpr std::size_t index(long x, long y) { return static_cast<std::size_t>(x + MAP_COLUMNS * y); }
+    static constexpr std::size_t index(long x, long y) {
+        return static_cast<std::size_t>(x + MAP_COLUMNS * y);
+    }
     std::array<TileRecord, MAP_TILE_COUNT> tiles_{};
 };
 

@@ -9,8 +9,7 @@ namespace corvel {
 // A fixed table numbered First..Last as the server numbers it. find() is the
 // checked access for numbers that come from outside: it returns nullptr for a
 // number outside the table, so the caller can ignore the whole message.
-template <typename T, long First, long Last>
-class Table {
+template <typename T, long First, long Last> class Table {
     static_assert(Last >= First);
 
 public:
@@ -20,7 +19,9 @@ public:
     static constexpr bool contains(long n) { return n >= First && n <= Last; }
 
     T* find(long n) { return contains(n) ? &items_[static_cast<std::size_t>(n - First)] : nullptr; }
-    const T* find(long n) const { return contains(n) ? &items_[static_cast<std::size_t>(n - First)] : nullptr; }
+    const T* find(long n) const {
+        return contains(n) ? &items_[static_cast<std::size_t>(n - First)] : nullptr;
+    }
 
     // Unchecked in release builds: for numbers the caller has already checked.
     T& operator[](long n) {

@@ -6,7 +6,9 @@
 
 namespace corvel {
 
-QString ExecutableFolder() { return QCoreApplication::applicationDirPath(); }
+QString ExecutableFolder() {
+    return QCoreApplication::applicationDirPath();
+}
 
 bool ProgramFileExists(const QString& folder, const QString& name) {
     QString relative = name;

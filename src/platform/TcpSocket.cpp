@@ -25,15 +25,22 @@ void TcpSocket::startConnect() {
     socket_.connectToHost(host_.trimmed(), port_);
 }
 
-void TcpSocket::close() { socket_.abort(); }
+void TcpSocket::close() {
+    socket_.abort();
+}
 
-bool TcpSocket::connected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
+bool TcpSocket::connected() const {
+    return socket_.state() == QAbstractSocket::ConnectedState;
+}
 
 bool TcpSocket::send(const std::string& bytes) {
     if (!connected()) return false;
-    return socket_.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    return socket_.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+           static_cast<qint64>(bytes.size());
 }
 
-QByteArray TcpSocket::read(qint64 maxSize) { return socket_.read(maxSize); }
+QByteArray TcpSocket::read(qint64 maxSize) {
+    return socket_.read(maxSize);
+}
 
 } // namespace corvel

@@ -39,8 +39,12 @@ Client::Client(QString programFolder, QStringList arguments, ClientServices serv
 
 Client::~Client() = default;
 
-QString Client::settingsPath() const { return QDir(programFolder_).filePath(QStringLiteral("Data.ini")); }
-QString Client::musicFolder() const { return QDir(programFolder_).filePath(musicFolderName_); }
+QString Client::settingsPath() const {
+    return QDir(programFolder_).filePath(QStringLiteral("Data.ini"));
+}
+QString Client::musicFolder() const {
+    return QDir(programFolder_).filePath(musicFolderName_);
+}
 
 void Client::Main() {
     const std::string path = settingsPath().toStdString();
@@ -64,9 +68,13 @@ void Client::Main() {
     statusWindow().hide();
 }
 
-void Client::ShowStatus(const QString& text) { statusWindow().setStatus(text); }
+void Client::ShowStatus(const QString& text) {
+    statusWindow().setStatus(text);
+}
 
-bool Client::ProgramFileExists(const QString& name) const { return corvel::ProgramFileExists(programFolder_, name); }
+bool Client::ProgramFileExists(const QString& name) const {
+    return corvel::ProgramFileExists(programFolder_, name);
+}
 
 void Client::EnterGameWindow() {
     gameWindow().show();

@@ -29,7 +29,8 @@ DebugWindow::DebugWindow() {
 
 void DebugWindow::echo(const QString& name) {
     if (!isVisible()) show();
-    AppendToTextBox(*txtDebug_, QStringLiteral("((( Processed Packet ") + name + QStringLiteral(" )))"), true);
+    AppendToTextBox(*txtDebug_, QStringLiteral("((( Processed Packet ") + name + QStringLiteral(" )))"),
+                    true);
 }
 
 } // namespace corvel

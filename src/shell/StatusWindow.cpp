@@ -25,8 +25,12 @@ StatusWindow::StatusWindow(std::function<void()> exitProgram) : exitProgram_(std
     layout->addWidget(lblStatus_);
 }
 
-void StatusWindow::setStatus(const QString& text) { lblStatus_->setText(text); }
-QString StatusWindow::status() const { return lblStatus_->text(); }
+void StatusWindow::setStatus(const QString& text) {
+    lblStatus_->setText(text);
+}
+QString StatusWindow::status() const {
+    return lblStatus_->text();
+}
 
 void StatusWindow::keyPressEvent(QKeyEvent* event) {
     setWindowTitle(kCaptionGame);

@@ -17,7 +17,10 @@ TEST(CodePage, KnownCharacters) {
     EXPECT_EQ(Utf8ToCp1252("\xE2\x82\xAC"), "\x80"); // euro sign
     EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");
     bool lossless = true;
-    EXPECT_EQ(Utf8ToCp1252("a\xE4\xB8\xAD" "b", &lossless), "a?b"); // a CJK character has no byte
+    EXPECT_EQ(Utf8ToCp1252("a\xE4\xB8\xAD"
+                           "b",
+                           &lossless),
+              "a?b"); // a CJK character has no byte
     EXPECT_FALSE(lossless);
     EXPECT_EQ(Utf8ToCp1252("\xFF\xC3", &lossless), "??"); // malformed
     EXPECT_FALSE(lossless);

@@ -43,15 +43,15 @@ TEST(MapFile, FieldOffsetsAreFixed) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data()), 20), "Field" + std::string(15, ' '));
     EXPECT_EQ(b[20], 0x04); // revision, little-endian
     EXPECT_EQ(b[23], 0x01);
-    EXPECT_EQ(b[24], 1);            // moral
-    EXPECT_EQ(I16At(b, 27), -3);    // down
-    EXPECT_EQ(I16At(b, 31), 1000);  // right
-    EXPECT_EQ(b[33], 7);            // music
-    EXPECT_EQ(I16At(b, 34), 9);     // boot map
-    EXPECT_EQ(b[38], 2);            // shop
-    EXPECT_EQ(I16At(b, 39), 1);     // tile (0,0)
+    EXPECT_EQ(b[24], 1);             // moral
+    EXPECT_EQ(I16At(b, 27), -3);     // down
+    EXPECT_EQ(I16At(b, 31), 1000);   // right
+    EXPECT_EQ(b[33], 7);             // music
+    EXPECT_EQ(I16At(b, 34), 9);      // boot map
+    EXPECT_EQ(b[38], 2);             // shop
+    EXPECT_EQ(I16At(b, 39), 1);      // tile (0,0)
     EXPECT_EQ(I16At(b, 54), 0x1234); // tile (1,0)
-    EXPECT_EQ(I16At(b, 279), -2);   // tile (0,1)
+    EXPECT_EQ(I16At(b, 279), -2);    // tile (0,1)
     EXPECT_EQ(b[39 + 15 * (5 + 16 * 5) + 8], 5);
     EXPECT_EQ(b[2919], 11); // NPC slot 1
     EXPECT_EQ(b[2923], 15); // NPC slot 5

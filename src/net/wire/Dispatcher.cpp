@@ -7,7 +7,9 @@ namespace corvel {
 namespace {
 constexpr std::size_t kLongestName = 48;
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string LowerCopy(std::string_view s) {
     std::string out(s);
@@ -20,7 +22,9 @@ void Dispatcher::on(std::string_view name, MessageHandler handler) {
     handlers_[LowerCopy(name)] = std::move(handler);
 }
 
-bool Dispatcher::knows(std::string_view name) const { return handlers_.find(LowerCopy(name)) != handlers_.end(); }
+bool Dispatcher::knows(std::string_view name) const {
+    return handlers_.find(LowerCopy(name)) != handlers_.end();
+}
 
 void Dispatcher::DispatchMessage(std::string_view message, MessageFields& fields) {
     fields.split(message);

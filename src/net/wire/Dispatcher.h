@@ -30,7 +30,12 @@ public:
 private:
     struct NameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        // FNV-1a: message names are short, and this is far cheaper than the library's hash for them.
+        std::size_t operator()(std::string_view s) const {
+            std::size_t h = 14695981039346656037ull;
+            for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            return h;
+        }
     };
     std::unordered_map<std::string, MessageHandler, NameHash, std::equal_to<>> handlers_;
     std::function<void(std::string_view)> echo_;

@@ -11,7 +11,9 @@ bool WireSafe(std::string_view field) {
            field.find(MESSAGE_TERMINATOR) == std::string_view::npos;
 }
 
-MessageBuilder::MessageBuilder(std::string_view name) { text(name); }
+MessageBuilder::MessageBuilder(std::string_view name) {
+    text(name);
+}
 
 MessageBuilder& MessageBuilder::text(std::string_view field) {
     if (!WireSafe(field)) ok_ = false;

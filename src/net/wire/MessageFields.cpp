@@ -11,7 +11,8 @@ void MessageFields::split(std::string_view message) {
     const char* p = message.data();
     const char* end = p + message.size();
     for (;;) {
-        const auto* sep = static_cast<const char*>(std::memchr(p, FIELD_SEPARATOR, static_cast<std::size_t>(end - p)));
+        const auto* sep =
+            static_cast<const char*>(std::memchr(p, FIELD_SEPARATOR, static_cast<std::size_t>(end - p)));
         if (!sep) {
             fields_.emplace_back(p, static_cast<std::size_t>(end - p));
             return;

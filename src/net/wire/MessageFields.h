@@ -19,14 +19,15 @@ public:
 
     std::size_t size() const { return fields_.size(); }
     bool has(std::size_t i) const { return i < fields_.size(); }
-    std::string_view operator[](std::size_t i) const { return i < fields_.size() ? fields_[i] : std::string_view(); }
+    std::string_view operator[](std::size_t i) const {
+        return i < fields_.size() ? fields_[i] : std::string_view();
+    }
     std::string_view name() const { return (*this)[0]; }
 
     std::string text(std::size_t i) const { return std::string((*this)[i]); }
     std::int64_t number(std::size_t i) const { return ReadNumber((*this)[i]); }
     // The number at the width of T; nullopt when it does not fit.
-    template <typename T>
-    std::optional<T> numberAs(std::size_t i) const {
+    template <typename T> std::optional<T> numberAs(std::size_t i) const {
         return ReadNumberAs<T>((*this)[i]);
     }
 
