@@ -98,10 +98,11 @@ void DrawItem(Cell& c, int pic) {
         c.Outline(INK);
         break;
     case PicAxe:
-        c.Line(10, 27, 22, 6, WOOD);
-        c.Line(11, 27, 23, 6, WOOD);
-        c.Ellipse(22, 10, 6, 5, STEEL);
-        c.Ellipse(19, 9, 3, 3, Shade(STEEL, 40));
+        c.Ellipse(22, 11, 6, 8, STEEL);
+        c.Ellipse(17, 11, 4, 7, KEY);
+        c.Ellipse(24, 11, 2, 6, Shade(STEEL, 40));
+        c.Line(9, 28, 19, 4, WOOD);
+        c.Line(10, 28, 20, 4, WOOD);
         c.Outline(INK);
         break;
     case PicStaff:

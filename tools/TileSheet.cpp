@@ -303,7 +303,7 @@ void DrawTile(Cell& c, int t) {
         c.Rect(0, 29, 32, 3, Shade(ROCK, -50));
         break;
     case RockTop:
-        c.Texture(Shade(ROCK, -34), 30, 8, 25);
+        c.Texture(Shade(ROCK, -58), 26, 8, 25);
         break;
     case Carpet:
         c.Fill(Rgb(150, 36, 44));
@@ -611,6 +611,18 @@ void DrawTile(Cell& c, int t) {
         c.Rect(7, 7, 18, 1, Shade(STONE, 50));
         c.Ellipse(16, 16, 4, 4, GOLD);
         c.Ellipse(15, 15, 1.5, 1.5, Shade(GOLD, 50));
+        break;
+    case StairsUp:
+        c.Fill(Rgb(70, 62, 54));
+        for (int k = 0; k < 5; ++k) {
+            const Color s = Shade(STONE, 40 - (4 - k) * 22);
+            c.Rect(3 + (4 - k), 3 + k * 6, 26 - 2 * (4 - k), 5, s);
+            c.Rect(3 + (4 - k), 3 + k * 6, 26 - 2 * (4 - k), 1, Shade(s, 30));
+        }
+        c.Rect(9, 0, 14, 3, Rgb(250, 236, 190));
+        break;
+    case Darkness:
+        c.Texture(Rgb(30, 26, 34), 10, 16, 57);
         break;
     default:
         break;

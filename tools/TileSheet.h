@@ -81,6 +81,8 @@ enum Tile : int {
     Reeds,
     Shelf,
     Lever, // floor plate that opens a door
+    StairsUp,
+    Darkness, // outside the walls of an interior
     TILE_COUNT
 };
 
