@@ -27,7 +27,8 @@ void CopyRowKeyed(std::uint32_t* dst, const std::uint32_t* src, int n) {
     }
 }
 
-void BlitRect(PixelView dst, int dx, int dy, ConstPixelView src, int sx, int sy, int w, int h, BlitMode mode) {
+void BlitRect(PixelView dst, int dx, int dy, ConstPixelView src, int sx, int sy, int w, int h,
+              BlitMode mode) {
     if (dst.pixels == nullptr || src.pixels == nullptr || w <= 0 || h <= 0) return;
     // Work in 64 bits: coordinates come from tables that may hold anything.
     long long x0 = sx, y0 = sy, x1 = static_cast<long long>(sx) + w, y1 = static_cast<long long>(sy) + h;

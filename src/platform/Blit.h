@@ -26,7 +26,9 @@ enum class BlitMode {
 };
 
 // The colour key: a source pixel whose colour (alpha ignored) is pure black is transparent.
-inline constexpr bool IsKeyColour(std::uint32_t pixel) { return (pixel & 0x00FFFFFFu) == 0; }
+inline constexpr bool IsKeyColour(std::uint32_t pixel) {
+    return (pixel & 0x00FFFFFFu) == 0;
+}
 
 // Copies one row of n pixels, skipping key-coloured source pixels.
 void CopyRowKeyed(std::uint32_t* dst, const std::uint32_t* src, int n);

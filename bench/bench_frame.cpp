@@ -1,0 +1,185 @@
+// One full frame of the map view at its worst case: 192 tiles with every
+// layer, 20 items, 5 NPCs, 70 named players, 192 editor letters, the typed
+// line and the map name. Prints the time per frame, its share of the 50 ms
+// pass and its ratio to a plain memcpy of the same number of cell bytes.
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/ClientState.h"
+#include "platform/DialogService.h"
+#include "platform/ExitService.h"
+#include "render/Display.h"
+#include "render/FrameComposer.h"
+#include "render/SheetGeometry.h"
+
+namespace {
+
+using namespace corvel;
+
+constexpr int kFrameBudgetMs = 50;
+// Cells copied per frame: ground, mask or anim, fringe for 192 tiles, 20 items, 5 NPCs, 70 players.
+constexpr int kCells = 3 * MAP_TILE_COUNT + LIMIT_MAP_ITEMS + LIMIT_MAP_NPCS + LIMIT_PLAYERS;
+constexpr std::size_t kCellBytes = std::size_t{kCells} * TILE_SIZE * TILE_SIZE * 4;
+
+// Sheets with a pattern of colours and black key pixels, so keyed copies do real work.
+QImage PatternSheet(int columns, int rows) {
+    QImage sheet(columns * TILE_SIZE, rows * TILE_SIZE, QImage::Format_RGB32);
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x)
+            sheet.setPixel(x, y, ((x ^ y) & 7) == 0 ? qRgb(0, 0, 0) : qRgb(x & 255, y & 255, (x + y) & 255));
+    return sheet;
+}
+
+struct World {
+    QTemporaryDir dir;
+    ScriptedDialogService dialogs;
+    RecordingExitService exits;
+    std::unique_ptr<corvel::Display> display;
+    ClientState state;
+
+    World() {
+        const QDir d(dir.path());
+        PatternSheet(TILE_SHEET_COLUMNS, 20).save(d.filePath("tiles.bmp"), "BMP");
+        PatternSheet(SPRITE_SHEET_COLUMNS, 10).save(d.filePath("sprites.bmp"), "BMP");
+        PatternSheet(1, 30).save(d.filePath("items.bmp"), "BMP");
+        display = std::make_unique<corvel::Display>(dir.path(), dialogs, exits);
+        if (!display->CreateDisplay()) std::fprintf(stderr, "bench_frame: sheets could not be loaded\n");
+
+        for (int i = 0; i < MAP_TILE_COUNT; ++i) {
+            TileRecord& t = state.CurrentMap.Tile.byIndex(i);
+            t.Ground = static_cast<std::int16_t>(i % 50);
+            t.Mask = static_cast<std::int16_t>(1 + i % 40);
+            t.Anim = static_cast<std::int16_t>(1 + i % 30);
+            t.Fringe = static_cast<std::int16_t>(1 + i % 60);
+            t.Type = static_cast<std::uint8_t>(1 + i % 6);
+        }
+        state.CurrentMap.Name = "Duskmoor Northern Co";
+        state.CurrentMap.Moral = 1;
+        state.MapEditing = true;
+        state.TypedLine = std::string(100, 'w');
+        for (long i = 1; i <= LIMIT_MAP_ITEMS; ++i) {
+            state.Items[i].Pic = static_cast<std::int16_t>(i);
+            state.MapItems[i] = {static_cast<std::uint8_t>(i), 1, 0, static_cast<std::uint8_t>(i % 16),
+                                 static_cast<std::uint8_t>(i % 12)};
+        }
+        for (long i = 1; i <= LIMIT_MAP_NPCS; ++i) {
+            state.Npcs[i].Sprite = static_cast<std::int16_t>(i);
+            state.MapNpcs[i] = {static_cast<std::uint8_t>(i),
+                                static_cast<std::uint8_t>(2 * i),
+                                static_cast<std::uint8_t>(i),
+                                1,
+                                0,
+                                -12,
+                                1};
+        }
+        state.OwnSlot = 1;
+        for (long i = 1; i <= LIMIT_PLAYERS; ++i) {
+            PlayerRecord& p = state.Players[i];
+            p.Name = "Wanderer of the Moor"; // all 20 characters
+            p.Map = 1;
+            p.X = static_cast<std::uint8_t>(i % 16);
+            p.Y = static_cast<std::uint8_t>(i % 12);
+            p.Dir = static_cast<std::uint8_t>(i % 4);
+            p.Sprite = static_cast<std::int16_t>(i % 10);
+            p.Access = static_cast<std::uint8_t>(i % 6);
+            p.XOffset = static_cast<std::int16_t>(i % 3 == 0 ? 12 : 0);
+        }
+    }
+};
+
+World& TheWorld() {
+    static World world;
+    return world;
+}
+
+void BM_FullFrame(benchmark::State& st) {
+    World& w = TheWorld();
+    std::int64_t now = 100000;
+    for (auto _ : st) {
+        ComposeFrame(*w.display, w.state, FrameContext::FromState(w.state, now, 0));
+        benchmark::DoNotOptimize(w.display->BackBuffer().constBits());
+        now += 50;
+    }
+}
+BENCHMARK(BM_FullFrame)->Unit(benchmark::kMicrosecond);
+
+// The text of the same frame alone: 70 names, 192 letters, the typed line and the map name.
+void BM_TextOnly(benchmark::State& st) {
+    World& w = TheWorld();
+    corvel::Display& d = *w.display;
+    const std::string name = w.state.Players[1].Name.trimmed();
+    for (auto _ : st) {
+        d.BeginFrame();
+        for (int i = 0; i < LIMIT_PLAYERS; ++i)
+            d.DrawShadowText((i * 37) % 480, (i * 53) % 370, name, {128, 128, 0});
+        for (int i = 0; i < MAP_TILE_COUNT; ++i)
+            d.DrawShadowText((i % 16) * 32 + 8, (i / 16) * 32 + 8, "B", {255, 0, 0});
+        d.DrawShadowText(0, 364, w.state.TypedLine, {255, 255, 255});
+        d.DrawShadowText(176, 1, "Duskmoor Northern Co", {255, 255, 255});
+        benchmark::DoNotOptimize(d.BackBuffer().constBits());
+    }
+}
+BENCHMARK(BM_TextOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyFloor(benchmark::State& st) {
+    std::vector<char> from(kCellBytes, 1), to(kCellBytes);
+    for (auto _ : st) {
+        std::memcpy(to.data(), from.data(), kCellBytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MemcpyFloor)->Unit(benchmark::kMicrosecond);
+
+// Keeps the real time per iteration of every run for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                microseconds[r.benchmark_name()] =
+                    r.real_accumulated_time * 1e6 / static_cast<double>(r.iterations);
+    }
+    std::map<std::string, double> microseconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto get = [&](const char* name) {
+        const auto it = reporter.microseconds.find(name);
+        return it == reporter.microseconds.end() ? 0.0 : it->second;
+    };
+    const double frame = get("BM_FullFrame"), text = get("BM_TextOnly"), floor = get("BM_MemcpyFloor");
+    const double cells = frame - text;
+    std::printf("\nWorst-case frame (%d cells, 70 names, 192 letters, typed line, map name)\n", kCells);
+    if (frame > 0) {
+        std::printf("  full frame:        %8.1f us  = %.2f%% of the %d ms pass\n", frame,
+                    frame / (kFrameBudgetMs * 10.0), kFrameBudgetMs);
+    }
+    if (text > 0) std::printf("  of which text:     %8.1f us;  cells and the rest: %.1f us\n", text, cells);
+    if (floor > 0) {
+        std::printf("  memcpy floor:      %8.1f us  (%zu bytes)\n", floor, kCellBytes);
+        if (frame > 0) std::printf("  frame / memcpy:    %8.2f x\n", frame / floor);
+        if (text > 0 && cells > 0) std::printf("  cells / memcpy:    %8.2f x\n", cells / floor);
+    }
+    if (frame > 0) std::printf("  goal under 1000 us: %s\n", frame < 1000.0 ? "met" : "NOT met");
+    return 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QFont>
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/Blit.h"
+
+// The map view's text face, pre-rendered once into one-bit glyph masks for
+// every Windows-1252 byte. Painting a string is then a few bit scans per glyph
+// row, cheap enough for some 800 strings a frame, where a text layout engine
+// per call is not.
+namespace corvel {
+
+class FontAtlas {
+public:
+    // Every glyph advances exactly this many pixels; name and map-name placement rely on it.
+    static constexpr int ADVANCE = 8;
+
+    // Builds the atlas from the game face (a fixed-pitch face whose hinted
+    // advance is 8 pixels). Needs a QGuiApplication.
+    static FontAtlas Build();
+
+    bool valid() const { return cellHeight_ > 0; }
+    const QFont& font() const { return font_; }
+    int cellHeight() const { return cellHeight_; }
+    int ascent() const { return ascent_; }
+
+    // Paints the glyphs of a Windows-1252 text in one colour, the top left of
+    // the first character cell at (x, y); clipped to the surface, nothing else
+    // is touched.
+    void Draw(PixelView dst, int x, int y, std::string_view text, std::uint32_t colour) const;
+
+    // The glyph mask of one byte: bit b of row r is set when the pixel at
+    // (cell left + b - MASK_ORIGIN, cell top + r) is painted.
+    static constexpr int MASK_ORIGIN = 8;
+    std::uint32_t maskRow(unsigned char ch, int row) const;
+
+private:
+    struct GlyphRows {
+        int first = 0; // first and one past the last row holding ink
+        int last = 0;
+    };
+    QFont font_;
+    int cellHeight_ = 0;
+    int ascent_ = 0;
+    std::vector<std::uint32_t> masks_; // 256 glyphs x cellHeight_ rows
+    std::array<GlyphRows, 256> rows_{};
+};
+
+} // namespace corvel

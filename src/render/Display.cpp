@@ -1,0 +1,134 @@
+#include "render/Display.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "platform/DialogService.h"
+#include "platform/ExitService.h"
+#include "platform/ImageSheet.h"
+
+namespace corvel {
+
+Display::Display(QString programFolder, DialogService& dialogs, ExitService& exit)
+    : folder_(std::move(programFolder)), dialogs_(dialogs), exit_(exit) {}
+
+bool Display::CreateDisplay() {
+    if (!font_.valid()) font_ = FontAtlas::Build();
+    created_ = true;
+    return LoadSurfaces();
+}
+
+bool Display::LoadSurfaces() {
+    const QDir dir(folder_);
+    const QString names[] = {QString::fromLatin1(TILE_FILE), QString::fromLatin1(SPRITE_FILE),
+                             QString::fromLatin1(ITEM_FILE)};
+    // All three are tested before anything is read.
+    bool present = true;
+    for (const QString& name : names) present = QFileInfo(dir.filePath(name)).isFile() && present;
+
+    QImage tiles, sprites, items;
+    if (present) {
+        tiles = LoadSheetImage(dir.filePath(names[0]));
+        sprites = LoadSheetImage(dir.filePath(names[1]));
+        items = LoadSheetImage(dir.filePath(names[2]));
+    }
+    if (tiles.isNull() || sprites.isNull() || items.isNull()) {
+        // An unreadable sheet is as useless as a missing one.
+        dialogs_.Inform(QString::fromLatin1(MISSING_GRAPHICS_MESSAGE));
+        exit_.Exit();
+        return false;
+    }
+
+    backBuffer_ = QImage(MAP_VIEW_WIDTH, MAP_VIEW_HEIGHT, QImage::Format_RGB32);
+    backBuffer_.fill(Qt::black);
+    tiles_ = std::move(tiles);
+    sprites_ = std::move(sprites);
+    items_ = std::move(items);
+    tileView_ = ReadablePixels(tiles_);
+    spriteView_ = ReadablePixels(sprites_);
+    itemView_ = ReadablePixels(items_);
+    backView_ = WritablePixels(backBuffer_);
+    return true;
+}
+
+bool Display::SurfacesLost() const {
+    return created_ && (backBuffer_.isNull() || tiles_.isNull() || sprites_.isNull() || items_.isNull());
+}
+
+void Display::ReleaseDisplay() {
+    created_ = false;
+    backView_ = {};
+    tileView_ = spriteView_ = itemView_ = {};
+    backBuffer_ = QImage();
+    tiles_ = sprites_ = items_ = QImage();
+}
+
+const QImage& Display::Sheet(SheetKind kind) const {
+    switch (kind) {
+    case SheetKind::Tiles:
+        return tiles_;
+    case SheetKind::Sprites:
+        return sprites_;
+    case SheetKind::Items:
+        break;
+    }
+    return items_;
+}
+
+void Display::BeginFrame() {
+    backView_ = WritablePixels(backBuffer_);
+}
+
+void Display::FillBackBuffer(std::uint32_t colour) {
+    if (backView_.pixels == nullptr) return;
+    for (int y = 0; y < backView_.height; ++y) {
+        std::uint32_t* row = backView_.pixels + static_cast<std::ptrdiff_t>(y) * backView_.stride;
+        std::fill(row, row + backView_.width, colour);
+    }
+}
+
+const ConstPixelView& Display::View(SheetKind kind) const {
+    switch (kind) {
+    case SheetKind::Tiles:
+        return tileView_;
+    case SheetKind::Sprites:
+        return spriteView_;
+    case SheetKind::Items:
+        break;
+    }
+    return itemView_;
+}
+
+void Display::CopyCell(SheetKind kind, CellOrigin cell, int x, int y, BlitMode mode) {
+    BlitRect(backView_, x, y, View(kind), cell.left, cell.top, TILE_SIZE, TILE_SIZE, mode);
+}
+
+bool Display::HasCell(SheetKind kind, CellOrigin cell) const {
+    const ConstPixelView& v = View(kind);
+    return cell.left >= 0 && cell.top >= 0 && cell.left + TILE_SIZE <= v.width &&
+           cell.top + TILE_SIZE <= v.height;
+}
+
+void Display::FillCell(int x, int y, std::uint32_t colour) {
+    if (backView_.pixels == nullptr) return;
+    const int x0 = std::max(x, 0), x1 = std::min(x + TILE_SIZE, backView_.width);
+    const int y0 = std::max(y, 0), y1 = std::min(y + TILE_SIZE, backView_.height);
+    for (int row = y0; row < y1; ++row) {
+        std::uint32_t* line = backView_.pixels + static_cast<std::ptrdiff_t>(row) * backView_.stride;
+        std::fill(line + x0, line + std::max(x0, x1), colour);
+    }
+}
+
+void Display::DrawShadowText(int x, int y, std::string_view cp1252Text, Rgb colour) {
+    const std::uint32_t black = OpaquePixel({0, 0, 0});
+    font_.Draw(backView_, x + 2, y + 2, cp1252Text, black);
+    font_.Draw(backView_, x + 1, y + 1, cp1252Text, black);
+    font_.Draw(backView_, x, y, cp1252Text, OpaquePixel(colour));
+}
+
+void Display::DrawText(int x, int y, std::string_view cp1252Text, Rgb colour) {
+    font_.Draw(backView_, x, y, cp1252Text, OpaquePixel(colour));
+}
+
+} // namespace corvel

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <string_view>
+
+#include "model/Codes.h"
+#include "platform/Blit.h"
+#include "platform/FontAtlas.h"
+#include "render/SheetGeometry.h"
+
+namespace corvel {
+
+class DialogService;
+class ExitService;
+
+enum class SheetKind { Tiles, Sprites, Items };
+
+// The map view's drawing surfaces: the 512 by 384 back buffer every frame is
+// composed on, the three graphics sheets read from the program folder, and the
+// glyph atlas of the game font. All live in ordinary memory, so nothing is
+// taken away by the window system; "lost" here means a surface is missing
+// because a (re)load could not complete, and restoring re-reads the sheets.
+class Display {
+public:
+    static constexpr const char* TILE_FILE = "tiles.bmp";
+    static constexpr const char* SPRITE_FILE = "sprites.bmp";
+    static constexpr const char* ITEM_FILE = "items.bmp";
+    static constexpr const char* MISSING_GRAPHICS_MESSAGE =
+        "You dont have the graphics files in the same directory as this executable!";
+
+    Display(QString programFolder, DialogService& dialogs, ExitService& exit);
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // Builds the glyph atlas once, then loads the surfaces. False when the
+    // sheets could not be loaded; the exit service has then been called.
+    bool CreateDisplay();
+    // Creates the back buffer and reads the three sheets. When a file is missing
+    // or unreadable: the missing-graphics message, then the exit service, and
+    // the previous surfaces are kept untouched.
+    bool LoadSurfaces();
+    // True while the display was created but a surface is missing.
+    bool SurfacesLost() const;
+    // Re-reads everything from disk (the loop calls this when SurfacesLost()).
+    bool RestoreSurfaces() { return LoadSurfaces(); }
+    // Drops every surface; harmless when nothing was created, and drawing after it draws nothing.
+    void ReleaseDisplay();
+
+    bool IsCreated() const { return created_; }
+    const QString& ProgramFolder() const { return folder_; }
+
+    // The composed frame. Its address stays the same for the life of the display.
+    const QImage& BackBuffer() const { return backBuffer_; }
+    const QImage& Sheet(SheetKind kind) const;
+    const FontAtlas& Font() const { return font_; }
+
+    // Drawing on the back buffer. Call BeginFrame() once before a frame's
+    // drawing: it makes sure the back buffer is not shared with a copy.
+    void BeginFrame();
+    void FillBackBuffer(std::uint32_t colour);
+    // Copies one 32 by 32 cell of a sheet to (x, y); a cell beyond the sheet or the view is clipped away.
+    void CopyCell(SheetKind kind, CellOrigin cell, int x, int y, BlitMode mode);
+    // True when the whole cell lies inside the loaded sheet.
+    bool HasCell(SheetKind kind, CellOrigin cell) const;
+    // Fills a 32 by 32 block of the back buffer, clipped to it.
+    void FillCell(int x, int y, std::uint32_t colour);
+    // Shadowed text: black at (+2, +2) and (+1, +1), then the colour at (x, y),
+    // (x, y) being the top left of the first character cell.
+    void DrawShadowText(int x, int y, std::string_view cp1252Text, Rgb colour);
+    void DrawText(int x, int y, std::string_view cp1252Text, Rgb colour);
+
+private:
+    QString folder_;
+    DialogService& dialogs_;
+    ExitService& exit_;
+    bool created_ = false;
+    QImage backBuffer_;
+    QImage tiles_, sprites_, items_;
+    ConstPixelView tileView_, spriteView_, itemView_;
+    PixelView backView_;
+    FontAtlas font_;
+
+    const ConstPixelView& View(SheetKind kind) const;
+};
+
+inline std::uint32_t OpaquePixel(Rgb c) {
+    return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
+}
+
+} // namespace corvel

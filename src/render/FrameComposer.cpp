@@ -1,0 +1,181 @@
+#include "render/FrameComposer.h"
+
+#include "model/Codes.h"
+#include "render/Display.h"
+#include "render/SpriteFrame.h"
+
+namespace corvel {
+
+namespace {
+
+constexpr int kCharacterLift = 4;
+constexpr int kNameRise = 20;
+constexpr int kTypedLineY = 364;
+constexpr int kMapNameY = 1;
+constexpr int kLetterInset = 8;
+
+bool OnMap(long x, long y) {
+    return TileGrid::contains(x, y);
+}
+
+void DrawTileBase(Display& display, const ClientState& state, int x, int y, int animPhase) {
+    const TileRecord& tile = state.CurrentMap.Tile.at(x, y);
+    const int px = x * TILE_SIZE, py = y * TILE_SIZE;
+    // A ground cell the sheet lacks shows black rather than what the last frame left there.
+    const auto ground = TileCell(tile.Ground);
+    if (ground && display.HasCell(SheetKind::Tiles, *ground))
+        display.CopyCell(SheetKind::Tiles, *ground, px, py, BlitMode::Opaque);
+    else
+        display.FillCell(px, py, OpaquePixel({0, 0, 0}));
+    if (animPhase != 0 && tile.Anim > 0) {
+        if (auto cell = TileCell(tile.Anim))
+            display.CopyCell(SheetKind::Tiles, *cell, px, py, BlitMode::Keyed);
+    } else if (state.DoorState.get(x, y) == 0 && tile.Mask > 0) {
+        if (auto cell = TileCell(tile.Mask))
+            display.CopyCell(SheetKind::Tiles, *cell, px, py, BlitMode::Keyed);
+    }
+}
+
+void DrawTileFringe(Display& display, const ClientState& state, int x, int y) {
+    const TileRecord& tile = state.CurrentMap.Tile.at(x, y);
+    if (tile.Fringe <= 0) return;
+    if (auto cell = TileCell(tile.Fringe))
+        display.CopyCell(SheetKind::Tiles, *cell, x * TILE_SIZE, y * TILE_SIZE, BlitMode::Keyed);
+}
+
+void DrawMapItem(Display& display, const ClientState& state, const MapItemRecord& item) {
+    const ItemRecord* def = state.Items.find(item.Num);
+    if (def == nullptr || !OnMap(item.X, item.Y)) return;
+    if (auto cell = ItemCell(def->Pic))
+        display.CopyCell(SheetKind::Items, *cell, item.X * TILE_SIZE, item.Y * TILE_SIZE, BlitMode::Keyed);
+}
+
+struct Walker {
+    long sprite;
+    int x, y, dir, xOffset, yOffset, attackPose;
+    std::int64_t attackTick;
+};
+
+void DrawWalker(Display& display, const Walker& w, std::int64_t now) {
+    if (!OnMap(w.x, w.y)) return;
+    const int frame = ChooseSpriteFrame(w.dir, w.xOffset, w.yOffset, w.attackPose, w.attackTick, now);
+    const auto cell = SpriteCell(w.sprite, w.dir, frame);
+    if (!cell) return;
+    const int px = w.x * TILE_SIZE + w.xOffset;
+    int py = w.y * TILE_SIZE + w.yOffset - kCharacterLift;
+    if (py < 0) py = 0; // on the top row the whole cell stays in view
+    display.CopyCell(SheetKind::Sprites, *cell, px, py, BlitMode::Keyed);
+}
+
+void DrawMapNpc(Display& display, const ClientState& state, long slot, std::int64_t now) {
+    if (!MapNpcIsDrawn(state, slot)) return;
+    const MapNpcRecord& npc = state.MapNpcs[slot];
+    const NpcRecord* def = state.Npcs.find(npc.Num);
+    if (def == nullptr) return;
+    DrawWalker(display,
+               {def->Sprite, npc.X, npc.Y, npc.Dir, npc.XOffset, npc.YOffset, npc.AttackPose, npc.AttackTick},
+               now);
+}
+
+void DrawPlayer(Display& display, const PlayerRecord& p, std::int64_t now) {
+    DrawWalker(display, {p.Sprite, p.X, p.Y, p.Dir, p.XOffset, p.YOffset, p.AttackPose, p.AttackTick}, now);
+}
+
+void DrawPlayerName(Display& display, const PlayerRecord& p) {
+    if (!OnMap(p.X, p.Y)) return;
+    const std::string_view name = TrimBlanks(p.Name.raw());
+    const int x = p.X * TILE_SIZE + p.XOffset + TILE_SIZE / 2 - static_cast<int>(name.size()) * 4;
+    const int y = p.Y * TILE_SIZE + p.YOffset - kNameRise;
+    display.DrawShadowText(x, y, name, PaletteColor(static_cast<int>(NameColor(p.Access, p.Flagged))));
+}
+
+// The map editor's letter and colour for a tile attribute; no letter for None or an unknown code.
+struct AttributeLetter {
+    std::string_view letter;
+    ColorCode colour;
+};
+AttributeLetter LetterFor(int type) {
+    switch (type) {
+    case 1:
+        return {"B", ColorCode::LightRed};
+    case 2:
+        return {"W", ColorCode::LightBlue};
+    case 3:
+        return {"I", ColorCode::White};
+    case 4:
+        return {"N", ColorCode::White};
+    case 5:
+        return {"K", ColorCode::White};
+    case 6:
+        return {"O", ColorCode::White};
+    default:
+        return {{}, ColorCode::White};
+    }
+}
+
+void DrawEditorLetters(Display& display, const ClientState& state) {
+    for (int y = 0; y < MAP_ROWS; ++y) {
+        for (int x = 0; x < MAP_COLUMNS; ++x) {
+            const AttributeLetter a = LetterFor(state.CurrentMap.Tile.at(x, y).Type);
+            if (a.letter.empty()) continue;
+            display.DrawShadowText(x * TILE_SIZE + kLetterInset, y * TILE_SIZE + kLetterInset, a.letter,
+                                   PaletteColor(static_cast<int>(a.colour)));
+        }
+    }
+}
+
+void DrawMapName(Display& display, const ClientState& state) {
+    const std::string_view name = TrimBlanks(state.CurrentMap.Name.raw());
+    const int x = MAP_VIEW_WIDTH / 2 - static_cast<int>(name.size() / 2) * FontAtlas::ADVANCE;
+    const ColorCode colour = state.CurrentMap.Moral == 0 ? ColorCode::LightRed : ColorCode::White;
+    display.DrawShadowText(x, kMapNameY, name, PaletteColor(static_cast<int>(colour)));
+}
+
+} // namespace
+
+bool PlayerIsDrawn(const ClientState& state, long slot) {
+    const PlayerRecord* own = state.Own();
+    const PlayerRecord* p = state.Player(slot);
+    return own != nullptr && p != nullptr && state.SlotInUse(slot) && p->Map == own->Map;
+}
+
+bool MapNpcIsDrawn(const ClientState& state, long slot) {
+    const MapNpcRecord* npc = state.MapNpcs.find(slot);
+    return npc != nullptr && npc->Num > 0;
+}
+
+void ComposeFrame(Display& display, const ClientState& state, const FrameContext& context) {
+    display.BeginFrame();
+    for (int y = 0; y < MAP_ROWS; ++y)
+        for (int x = 0; x < MAP_COLUMNS; ++x) DrawTileBase(display, state, x, y, context.animPhase);
+    for (const MapItemRecord& item : state.MapItems)
+        if (item.Num > 0) DrawMapItem(display, state, item);
+    for (long i = MapNpcTable::first(); i <= MapNpcTable::last(); ++i)
+        DrawMapNpc(display, state, i, context.now);
+    for (long i = PlayerTable::first(); i <= PlayerTable::last(); ++i)
+        if (PlayerIsDrawn(state, i)) DrawPlayer(display, state.Players[i], context.now);
+    for (int y = 0; y < MAP_ROWS; ++y)
+        for (int x = 0; x < MAP_COLUMNS; ++x) DrawTileFringe(display, state, x, y);
+
+    for (long i = PlayerTable::first(); i <= PlayerTable::last(); ++i)
+        if (PlayerIsDrawn(state, i)) DrawPlayerName(display, state.Players[i]);
+    if (context.editorLetters) DrawEditorLetters(display, state);
+    display.DrawShadowText(0, kTypedLineY, context.typedLine,
+                           PaletteColor(static_cast<int>(ColorCode::White)));
+    DrawMapName(display, state);
+}
+
+void ExpireAttackPoses(ClientState& state, std::int64_t now) {
+    for (long i = PlayerTable::first(); i <= PlayerTable::last(); ++i) {
+        if (!PlayerIsDrawn(state, i)) continue;
+        PlayerRecord& p = state.Players[i];
+        if (AttackPoseExpired(p.AttackTick, now)) p.AttackPose = 0, p.AttackTick = 0;
+    }
+    for (long i = MapNpcTable::first(); i <= MapNpcTable::last(); ++i) {
+        if (!MapNpcIsDrawn(state, i)) continue;
+        MapNpcRecord& npc = state.MapNpcs[i];
+        if (AttackPoseExpired(npc.AttackTick, now)) npc.AttackPose = 0, npc.AttackTick = 0;
+    }
+}
+
+} // namespace corvel

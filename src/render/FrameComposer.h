@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "model/ClientState.h"
+
+namespace corvel {
+
+class Display;
+
+// What a frame needs beyond the client state.
+struct FrameContext {
+    std::int64_t now = 0;       // current tick (milliseconds, the loop's clock)
+    int animPhase = 0;          // 0 shows mask cells, otherwise animation cells where a tile has one
+    std::string_view typedLine; // the chat line being typed (Windows-1252), drawn at the bottom
+    bool editorLetters = false; // the map editor's attribute letters
+
+    // The usual context: typed line and editor letters as the state has them.
+    static FrameContext FromState(const ClientState& state, std::int64_t now, int animPhase) {
+        return {now, animPhase, state.TypedLine, state.MapEditing};
+    }
+};
+
+// Composes the whole map view on the display's back buffer, bottom to top:
+// ground, animation or mask, items, NPCs, players (ascending slot), fringe,
+// player names, editor letters, typed line, map name. Reads the state only;
+// anything out of range (slots, numbers beyond the sheets, coordinates off the
+// map, directions outside 0..3) draws nothing.
+void ComposeFrame(Display& display, const ClientState& state, const FrameContext& context);
+
+// Ends the attack pose of every character a frame draws once a second has
+// passed since its attack. The game loop calls it right after ComposeFrame
+// with the same tick; the frame just drawn already showed the pose's last picture.
+void ExpireAttackPoses(ClientState& state, std::int64_t now);
+
+// The selection a frame draws: players in use on the own player's map, NPC slots holding an NPC.
+bool PlayerIsDrawn(const ClientState& state, long slot);
+bool MapNpcIsDrawn(const ClientState& state, long slot);
+
+} // namespace corvel

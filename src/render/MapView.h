@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+namespace corvel {
+
+// The map view "picScreen": shows the composed back buffer 1:1, or at a whole
+// multiple when the widget has room for one, and reports mouse presses and
+// drags in map pixels (0..511, 0..383). It never takes the keyboard focus: keys
+// belong to the game window.
+class MapView final : public QWidget {
+public:
+    // Map pixel coordinates and the button pressed.
+    using PressHandler = std::function<void(int x, int y, Qt::MouseButton button)>;
+    // Map pixel coordinates and the buttons held while the mouse moves.
+    using MoveHandler = std::function<void(int x, int y, Qt::MouseButtons buttons)>;
+
+    explicit MapView(QWidget* parent = nullptr);
+
+    // The image to show, usually Display::BackBuffer(); it must outlive the view
+    // or be replaced by nullptr first. Nothing is copied.
+    void SetSource(const QImage* frame);
+    // Shows the frame now in the source (the loop's flip).
+    void Present();
+
+    void SetPressHandler(PressHandler handler) { onPress_ = std::move(handler); }
+    void SetMoveHandler(MoveHandler handler) { onMove_ = std::move(handler); }
+
+    // Whole-number zoom for the current widget size (at least 1).
+    int Scale() const;
+    // Widget position to map pixel; false outside the shown frame.
+    bool ToMapPixel(QPoint widgetPos, int& x, int& y) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    const QImage* frame_ = nullptr;
+    PressHandler onPress_;
+    MoveHandler onMove_;
+};
+
+} // namespace corvel

@@ -1,0 +1,82 @@
+#include <QTest>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "render/MapView.h"
+
+namespace corvel::test {
+namespace {
+
+struct Press {
+    int x, y;
+    Qt::MouseButton button;
+    bool operator==(const Press&) const = default;
+};
+
+TEST_F(RenderTest, MapViewShowsTheBackBufferOneToOne) {
+    MapView view;
+    EXPECT_EQ(view.objectName(), QStringLiteral("picScreen"));
+    EXPECT_EQ(view.focusPolicy(), Qt::NoFocus);
+    view.resize(512, 384);
+    state.CurrentMap.Tile.at(3, 2).Ground = 8;
+    view.SetSource(&display->BackBuffer());
+    Compose();
+    view.Present();
+    const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(512, 384));
+    EXPECT_EQ(shown, display->BackBuffer());
+}
+
+TEST_F(RenderTest, MapViewScalesByWholeNumbers) {
+    MapView view;
+    view.resize(1100, 800); // room for twice, not three times
+    EXPECT_EQ(view.Scale(), 2);
+    state.CurrentMap.Tile.at(0, 0).Ground = 8;
+    view.SetSource(&display->BackBuffer());
+    Compose();
+    const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(Px(shown, 63, 63), TileColour(1, 1));
+    EXPECT_EQ(Px(shown, 64, 64), TileColour(0, 0));
+    EXPECT_EQ(Px(shown, 1050, 100), kBlack); // beside the picture
+}
+
+TEST(MapViewInput, ReportsPressesAndDragsInMapPixels) {
+    MapView view;
+    view.resize(1024, 768);
+    std::vector<Press> presses;
+    std::vector<Press> moves;
+    view.SetPressHandler([&](int x, int y, Qt::MouseButton b) { presses.push_back({x, y, b}); });
+    view.SetMoveHandler([&](int x, int y, Qt::MouseButtons b) {
+        moves.push_back({x, y, b.testFlag(Qt::LeftButton) ? Qt::LeftButton : Qt::NoButton});
+    });
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(201, 101));
+    QTest::mouseMove(&view, QPoint(300, 40));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(300, 40));
+    QTest::mousePress(&view, Qt::RightButton, {}, QPoint(1023, 767));
+    QTest::mouseRelease(&view, Qt::RightButton, {}, QPoint(1023, 767));
+    EXPECT_EQ(presses, (std::vector<Press>{{100, 50, Qt::LeftButton}, {511, 383, Qt::RightButton}}));
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.front(), (Press{150, 20, Qt::LeftButton}));
+
+    int x = 0, y = 0;
+    view.resize(600, 400); // scale 1: the strip beside the picture is not the map
+    EXPECT_FALSE(view.ToMapPixel(QPoint(550, 10), x, y));
+    EXPECT_FALSE(view.ToMapPixel(QPoint(-1, 10), x, y));
+    EXPECT_TRUE(view.ToMapPixel(QPoint(511, 383), x, y));
+    EXPECT_EQ(x, 511);
+    EXPECT_EQ(y, 383);
+    EXPECT_FALSE(view.hasFocus());
+}
+
+TEST(MapViewInput, PaintsBlackWithoutAFrame) {
+    MapView view;
+    view.resize(512, 384);
+    const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(Px(shown, 100, 100), kBlack);
+}
+
+} // namespace
+} // namespace corvel::test

@@ -1,0 +1,95 @@
+#include "RenderFixture.h"
+
+namespace corvel::test {
+namespace {
+
+// Pixel (20, 20) of a cell is plain cell colour; (2, 10) lies in the black key patch.
+constexpr int kPlain = 20;
+constexpr int kPatchX = 2, kPatchY = 10;
+
+TEST_F(RenderTest, GroundIsOpaqueSoItsBlackPixelsDrawBlack) {
+    state.CurrentMap.Tile.at(2, 1).Ground = 3;
+    const QImage& frame = Compose();
+    EXPECT_EQ(Px(frame, 64 + kPatchX, 32 + kPatchY), kBlack);
+    EXPECT_EQ(Px(frame, 64 + kPlain, 32 + kPlain), TileColour(3, 0));
+    EXPECT_EQ(Px(frame, 32 + kPlain, 32 + kPlain), TileColour(0, 0)); // its neighbour: tile 0
+}
+
+TEST_F(RenderTest, MaskAnimAndFringeAreKeyedOverTheGround) {
+    struct Case {
+        const char* layer;
+        std::int16_t TileRecord::*field;
+        int phase;
+    };
+    for (const Case& c : {Case{"mask", &TileRecord::Mask, 0}, Case{"anim", &TileRecord::Anim, 1},
+                          Case{"fringe", &TileRecord::Fringe, 0}}) {
+        SCOPED_TRACE(c.layer);
+        state.CurrentMap.Tile.at(2, 1) = TileRecord{};
+        state.CurrentMap.Tile.at(2, 1).*c.field = 3;
+        const QImage& frame = Compose(100000, c.phase);
+        EXPECT_EQ(Px(frame, 64 + kPatchX, 32 + kPatchY), TileColour(0, 0)); // ground shows through
+        EXPECT_EQ(Px(frame, 64 + kPlain, 32 + kPlain), TileColour(3, 0));
+    }
+}
+
+TEST_F(RenderTest, TileNumbersAddressSevenCellsPerRow) {
+    const struct { int tile, col, row; } cases[] = {{0, 0, 0}, {6, 6, 0}, {7, 0, 1}, {8, 1, 1}, {20, 6, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tile);
+        state.CurrentMap.Tile.at(5, 5).Ground = static_cast<std::int16_t>(c.tile);
+        EXPECT_EQ(Px(Compose(), 160 + kPlain, 160 + kPlain), TileColour(c.col, c.row));
+    }
+}
+
+TEST_F(RenderTest, MaskAndAnimAlternateWithThePhase) {
+    TileRecord& tile = state.CurrentMap.Tile.at(4, 4);
+    tile.Mask = 5;
+    tile.Anim = 7;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(Px(Compose(100000, 0), 128 + kPlain, 128 + kPlain), TileColour(5, 0));
+        EXPECT_EQ(Px(Compose(100000, 1), 128 + kPlain, 128 + kPlain), TileColour(0, 1));
+    }
+    // Animation phase without an animation cell keeps the mask.
+    tile.Anim = 0;
+    EXPECT_EQ(Px(Compose(100000, 1), 128 + kPlain, 128 + kPlain), TileColour(5, 0));
+}
+
+TEST_F(RenderTest, OpenKeyDoorHidesItsMaskButNotAnimOrFringe) {
+    TileRecord& tile = state.CurrentMap.Tile.at(6, 2);
+    tile.Type = static_cast<std::uint8_t>(TileAttribute::Key);
+    tile.Mask = 5;
+    const int px = 192 + kPlain, py = 64 + kPlain;
+    EXPECT_EQ(Px(Compose(), px, py), TileColour(5, 0)); // closed
+    state.DoorState.set(6, 2, 1);
+    EXPECT_EQ(Px(Compose(), px, py), TileColour(0, 0)); // open: ground only
+    tile.Anim = 7;
+    EXPECT_EQ(Px(Compose(100000, 1), px, py), TileColour(0, 1));
+    tile.Fringe = 8;
+    EXPECT_EQ(Px(Compose(), px, py), TileColour(1, 1));
+}
+
+// Fringe goes over characters and items; items under NPCs under players.
+TEST_F(RenderTest, LayersStackInOrder) {
+    state.Items[1].Pic = 2;
+    state.MapItems[1] = {1, 0, 0, 3, 3};
+    const QPoint probe(96 + kPlain, 96 + kPlain);
+    EXPECT_EQ(Px(Compose(), probe.x(), probe.y()), ItemColour(2));
+
+    state.Npcs[4].Sprite = 1;
+    state.MapNpcs[1].Num = 4;
+    state.MapNpcs[1].X = 3;
+    state.MapNpcs[1].Y = 3;
+    state.MapNpcs[1].Dir = 1; // down at rest: frame 0, column 3
+    EXPECT_EQ(Px(Compose(), probe.x(), probe.y()), SpriteColour(3, 1));
+
+    AddPlayer(2, "Ann", 3, 3, 2).Dir = 1;
+    EXPECT_EQ(Px(Compose(), probe.x(), probe.y()), SpriteColour(3, 2));
+    AddPlayer(3, "Bea", 3, 3, 0).Dir = 1; // a higher slot is drawn over a lower one
+    EXPECT_EQ(Px(Compose(), probe.x(), probe.y()), SpriteColour(3, 0));
+
+    state.CurrentMap.Tile.at(3, 3).Fringe = 6;
+    EXPECT_EQ(Px(Compose(), probe.x(), probe.y()), TileColour(6, 0));
+}
+
+} // namespace
+} // namespace corvel::test
