@@ -140,17 +140,22 @@ void BM_MemcpyFloor(benchmark::State& st) {
 }
 BENCHMARK(BM_MemcpyFloor)->Unit(benchmark::kMicrosecond);
 
-// Keeps the real time per iteration of every run for the summary.
+// Keeps the real and CPU time per iteration of every run for the summary. On a
+// shared, busy machine the CPU time is the better measure of the work done.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
+    struct Time {
+        double real = 0, cpu = 0;
+    };
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                microseconds[r.benchmark_name()] =
-                    r.real_accumulated_time * 1e6 / static_cast<double>(r.iterations);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.iterations <= 0) continue;
+            const double n = static_cast<double>(r.iterations);
+            times[r.benchmark_name()] = {r.real_accumulated_time * 1e6 / n, r.cpu_accumulated_time * 1e6 / n};
+        }
     }
-    std::map<std::string, double> microseconds;
+    std::map<std::string, Time> times;
 };
 
 } // namespace
@@ -164,22 +169,27 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     const auto get = [&](const char* name) {
-        const auto it = reporter.microseconds.find(name);
-        return it == reporter.microseconds.end() ? 0.0 : it->second;
+        const auto it = reporter.times.find(name);
+        return it == reporter.times.end() ? SummaryReporter::Time{} : it->second;
     };
-    const double frame = get("BM_FullFrame"), text = get("BM_TextOnly"), floor = get("BM_MemcpyFloor");
-    const double cells = frame - text;
+    const auto frame = get("BM_FullFrame"), text = get("BM_TextOnly"), floor = get("BM_MemcpyFloor");
+    if (frame.real <= 0 || text.real <= 0 || floor.real <= 0) return 0; // some were filtered out
     std::printf("\nWorst-case frame (%d cells, 70 names, 192 letters, typed line, map name)\n", kCells);
-    if (frame > 0) {
-        std::printf("  full frame:        %8.1f us  = %.2f%% of the %d ms pass\n", frame,
-                    frame / (kFrameBudgetMs * 10.0), kFrameBudgetMs);
-    }
-    if (text > 0) std::printf("  of which text:     %8.1f us;  cells and the rest: %.1f us\n", text, cells);
-    if (floor > 0) {
-        std::printf("  memcpy floor:      %8.1f us  (%zu bytes)\n", floor, kCellBytes);
-        if (frame > 0) std::printf("  frame / memcpy:    %8.2f x\n", frame / floor);
-        if (text > 0 && cells > 0) std::printf("  cells / memcpy:    %8.2f x\n", cells / floor);
-    }
-    if (frame > 0) std::printf("  goal under 1000 us: %s\n", frame < 1000.0 ? "met" : "NOT met");
+    std::printf("                          real time      CPU time\n");
+    const auto line = [](const char* what, double real, double cpu) {
+        std::printf("  %-20s %9.1f us  %9.1f us\n", what, real, cpu);
+    };
+    line("full frame", frame.real, frame.cpu);
+    line("  of which text", text.real, text.cpu);
+    line("  cells and the rest", frame.real - text.real, frame.cpu - text.cpu);
+    line("memcpy floor", floor.real, floor.cpu);
+    std::printf("  %-20s %9.2f %%   %9.2f %%\n", "share of 50 ms", frame.real / (kFrameBudgetMs * 10.0),
+                frame.cpu / (kFrameBudgetMs * 10.0));
+    std::printf("  %-20s %9.2f x   %9.2f x\n", "frame / memcpy", frame.real / floor.real,
+                frame.cpu / floor.cpu);
+    std::printf("  %-20s %9.2f x   %9.2f x\n", "cells / memcpy", (frame.real - text.real) / floor.real,
+                (frame.cpu - text.cpu) / floor.cpu);
+    std::printf("  goal under 1000 us:  %s (real), %s (CPU)\n", frame.real < 1000 ? "met" : "NOT met",
+                frame.cpu < 1000 ? "met" : "NOT met");
     return 0;
 }

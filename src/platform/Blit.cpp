@@ -3,28 +3,56 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define CORVEL_X86 1
 #endif
 
 namespace corvel {
 
-void CopyRowKeyed(std::uint32_t* dst, const std::uint32_t* src, int n) {
+namespace {
+
+using RowCopy = void (*)(std::uint32_t*, const std::uint32_t*, int);
+
+void CopyRowKeyedPlain(std::uint32_t* dst, const std::uint32_t* src, int n) {
+    // Written as a select so the compiler can vectorise it where no wider path exists.
+    for (int i = 0; i < n; ++i) dst[i] = (src[i] & 0x80000000u) != 0 ? src[i] : dst[i];
+}
+
+#if CORVEL_X86
+// Blends by the sign bit of each source pixel: set takes the source, clear keeps the destination.
+__attribute__((target("avx"))) void CopyRowKeyedAvx(std::uint32_t* dst, const std::uint32_t* src, int n) {
     int i = 0;
-#if defined(__SSE2__)
-    const __m128i colourBits = _mm_set1_epi32(0x00FFFFFF);
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        const __m128i key = _mm_cmpeq_epi32(_mm_and_si128(s, colourBits), zero);
-        const __m128i out = _mm_or_si128(_mm_and_si128(key, d), _mm_andnot_si128(key, s));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+    for (; i + 8 <= n; i += 8) {
+        const __m256 s = _mm256_loadu_ps(reinterpret_cast<const float*>(src + i));
+        const __m256 d = _mm256_loadu_ps(reinterpret_cast<const float*>(dst + i));
+        _mm256_storeu_ps(reinterpret_cast<float*>(dst + i), _mm256_blendv_ps(d, s, s));
     }
+    CopyRowKeyedPlain(dst + i, src + i, n - i);
+}
+
 #endif
-    for (; i < n; ++i) {
-        if (!IsKeyColour(src[i])) dst[i] = src[i];
+
+// The widest row copy this processor runs.
+RowCopy KeyedRowCopy() {
+#if CORVEL_X86
+    if (__builtin_cpu_supports("avx")) return CopyRowKeyedAvx;
+#endif
+    return CopyRowKeyedPlain;
+}
+
+} // namespace
+
+void PrepareKeyedSheet(PixelView sheet) {
+    if (sheet.pixels == nullptr) return;
+    for (int y = 0; y < sheet.height; ++y) {
+        std::uint32_t* row = sheet.pixels + static_cast<std::ptrdiff_t>(y) * sheet.stride;
+        for (int x = 0; x < sheet.width; ++x) row[x] = IsKeyColour(row[x]) ? 0u : (row[x] | 0xFF000000u);
     }
+}
+
+void CopyRowKeyed(std::uint32_t* dst, const std::uint32_t* src, int n) {
+    KeyedRowCopy()(dst, src, n);
 }
 
 void BlitRect(PixelView dst, int dx, int dy, ConstPixelView src, int sx, int sy, int w, int h,
@@ -53,7 +81,8 @@ void BlitRect(PixelView dst, int dx, int dy, ConstPixelView src, int sx, int sy,
         for (int row = 0; row < ch; ++row, s += src.stride, d += dst.stride)
             std::memcpy(d, s, static_cast<std::size_t>(cw) * sizeof(std::uint32_t));
     } else {
-        for (int row = 0; row < ch; ++row, s += src.stride, d += dst.stride) CopyRowKeyed(d, s, cw);
+        const RowCopy copy = KeyedRowCopy();
+        for (int row = 0; row < ch; ++row, s += src.stride, d += dst.stride) copy(d, s, cw);
     }
 }
 

@@ -22,15 +22,20 @@ struct ConstPixelView {
 
 enum class BlitMode {
     Opaque, // every pixel copied
-    Keyed,  // pure black source pixels skipped
+    Keyed,  // source pixels whose alpha is below 128 skipped (see PrepareKeyedSheet)
 };
 
-// The colour key: a source pixel whose colour (alpha ignored) is pure black is transparent.
+// The colour key: a sheet pixel whose colour (alpha ignored) is pure black is transparent.
 inline constexpr bool IsKeyColour(std::uint32_t pixel) {
     return (pixel & 0x00FFFFFFu) == 0;
 }
 
-// Copies one row of n pixels, skipping key-coloured source pixels.
+// Turns a sheet into its form for keyed copies: key-coloured pixels become
+// fully transparent (0), every other pixel fully opaque. A keyed copy then
+// decides by the pixel's top bit alone, one blend per four or eight pixels.
+void PrepareKeyedSheet(PixelView sheet);
+
+// Copies one row of n pixels, skipping source pixels whose top bit is clear.
 void CopyRowKeyed(std::uint32_t* dst, const std::uint32_t* src, int n);
 
 // Copies the w by h block at (sx, sy) of src to (dx, dy) of dst. The block is

@@ -12,6 +12,13 @@ QImage LoadSheetImage(const QString& path) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+QImage KeyedSheetImage(const QImage& sheet) {
+    // ARGB32 holds the transparent pixels as they are; RGB32 would claim every pixel opaque.
+    QImage keyed = sheet.convertToFormat(QImage::Format_ARGB32);
+    PrepareKeyedSheet(WritablePixels(keyed));
+    return keyed;
+}
+
 PixelView WritablePixels(QImage& image) {
     if (image.isNull() || image.depth() != 32) return {};
     auto* pixels = reinterpret_cast<std::uint32_t*>(image.bits());

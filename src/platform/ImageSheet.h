@@ -14,6 +14,9 @@ namespace corvel {
 // the transparent key.
 QImage LoadSheetImage(const QString& path);
 
+// A copy of a sheet prepared for keyed copies: black fully transparent, the rest fully opaque.
+QImage KeyedSheetImage(const QImage& sheet);
+
 // Pixel views of a 32-bit image. The writable view detaches a shared image
 // first, so a copy someone kept is never painted over.
 PixelView WritablePixels(QImage& image);

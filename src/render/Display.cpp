@@ -45,9 +45,15 @@ bool Display::LoadSurfaces() {
     tiles_ = std::move(tiles);
     sprites_ = std::move(sprites);
     items_ = std::move(items);
+    keyedTiles_ = KeyedSheetImage(tiles_);
+    keyedSprites_ = KeyedSheetImage(sprites_);
+    keyedItems_ = KeyedSheetImage(items_);
     tileView_ = ReadablePixels(tiles_);
     spriteView_ = ReadablePixels(sprites_);
     itemView_ = ReadablePixels(items_);
+    keyedTileView_ = ReadablePixels(keyedTiles_);
+    keyedSpriteView_ = ReadablePixels(keyedSprites_);
+    keyedItemView_ = ReadablePixels(keyedItems_);
     backView_ = WritablePixels(backBuffer_);
     return true;
 }
@@ -60,8 +66,10 @@ void Display::ReleaseDisplay() {
     created_ = false;
     backView_ = {};
     tileView_ = spriteView_ = itemView_ = {};
+    keyedTileView_ = keyedSpriteView_ = keyedItemView_ = {};
     backBuffer_ = QImage();
     tiles_ = sprites_ = items_ = QImage();
+    keyedTiles_ = keyedSprites_ = keyedItems_ = QImage();
 }
 
 const QImage& Display::Sheet(SheetKind kind) const {
@@ -88,24 +96,25 @@ void Display::FillBackBuffer(std::uint32_t colour) {
     }
 }
 
-const ConstPixelView& Display::View(SheetKind kind) const {
+const ConstPixelView& Display::View(SheetKind kind, BlitMode mode) const {
+    const bool keyed = mode == BlitMode::Keyed;
     switch (kind) {
     case SheetKind::Tiles:
-        return tileView_;
+        return keyed ? keyedTileView_ : tileView_;
     case SheetKind::Sprites:
-        return spriteView_;
+        return keyed ? keyedSpriteView_ : spriteView_;
     case SheetKind::Items:
         break;
     }
-    return itemView_;
+    return keyed ? keyedItemView_ : itemView_;
 }
 
 void Display::CopyCell(SheetKind kind, CellOrigin cell, int x, int y, BlitMode mode) {
-    BlitRect(backView_, x, y, View(kind), cell.left, cell.top, TILE_SIZE, TILE_SIZE, mode);
+    BlitRect(backView_, x, y, View(kind, mode), cell.left, cell.top, TILE_SIZE, TILE_SIZE, mode);
 }
 
 bool Display::HasCell(SheetKind kind, CellOrigin cell) const {
-    const ConstPixelView& v = View(kind);
+    const ConstPixelView& v = View(kind, BlitMode::Opaque);
     return cell.left >= 0 && cell.top >= 0 && cell.left + TILE_SIZE <= v.width &&
            cell.top + TILE_SIZE <= v.height;
 }

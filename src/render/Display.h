@@ -77,11 +77,14 @@ private:
     bool created_ = false;
     QImage backBuffer_;
     QImage tiles_, sprites_, items_;
+    // The same sheets prepared for keyed copies (key pixels fully transparent).
+    QImage keyedTiles_, keyedSprites_, keyedItems_;
     ConstPixelView tileView_, spriteView_, itemView_;
+    ConstPixelView keyedTileView_, keyedSpriteView_, keyedItemView_;
     PixelView backView_;
     FontAtlas font_;
 
-    const ConstPixelView& View(SheetKind kind) const;
+    const ConstPixelView& View(SheetKind kind, BlitMode mode) const;
 };
 
 inline std::uint32_t OpaquePixel(Rgb c) {

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "platform/Blit.h"
+
+namespace corvel {
+namespace {
+
+// A surface of w by h pixels with a wider stride, so row arithmetic is exercised.
+struct Surface {
+    int w, h, stride;
+    std::vector<std::uint32_t> px;
+    Surface(int width, int height, std::uint32_t fill) : w(width), h(height), stride(width + 3) {
+        px.assign(static_cast<std::size_t>(stride) * h, fill);
+    }
+    PixelView view() { return {px.data(), w, h, stride}; }
+    ConstPixelView cview() const { return {px.data(), w, h, stride}; }
+    std::uint32_t& at(int x, int y) { return px[static_cast<std::size_t>(y * stride + x)]; }
+};
+
+// The sheet as loaded: every third pixel black (the key), the rest coloured.
+Surface MakeSheet(int w, int h) {
+    Surface s(w, h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            s.at(x, y) = (x + 2 * y) % 3 == 0 ? 0xFF000000u : 0xFF000000u | (x << 8) | y;
+    return s;
+}
+
+TEST(Blit, KeyedAndOpaqueCopiesMatchAPixelByPixelReferenceAtEveryWidthAndEdge) {
+    const Surface loaded = MakeSheet(40, 12);
+    Surface keyed = loaded;
+    PrepareKeyedSheet(keyed.view());
+    for (BlitMode mode : {BlitMode::Opaque, BlitMode::Keyed}) {
+        const Surface& src = mode == BlitMode::Keyed ? keyed : loaded;
+        for (int w = 1; w <= 40; ++w) {
+            for (int dx : {-45, -7, 0, 3, 20, 29, 30}) {
+                for (int dy : {-13, -5, 0, 4, 9}) {
+                    SCOPED_TRACE(testing::Message() << "w " << w << " at " << dx << "," << dy);
+                    Surface dst(30, 10, 0xFF123456u);
+                    const int sx = 40 - w, sy = 1, h = 10;
+                    BlitRect(dst.view(), dx, dy, src.cview(), sx, sy, w, h, mode);
+                    Surface expected(30, 10, 0xFF123456u);
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x) {
+                            const int tx = dx + x, ty = dy + y, fx = sx + x, fy = sy + y;
+                            if (tx < 0 || ty < 0 || tx >= 30 || ty >= 10 || fx >= 40 || fy >= 12) continue;
+                            const std::uint32_t p = loaded.cview().pixels[fy * loaded.stride + fx];
+                            if (mode == BlitMode::Opaque || !IsKeyColour(p)) expected.at(tx, ty) = p;
+                        }
+                    ASSERT_EQ(dst.px, expected.px);
+                }
+            }
+        }
+    }
+}
+
+TEST(Blit, RectanglesOutsideEitherSurfaceDrawNothing) {
+    const Surface src = MakeSheet(64, 64);
+    Surface dst(32, 32, 7);
+    const std::vector<std::uint32_t> before = dst.px;
+    const int far = 2'000'000'000;
+    for (auto [dx, dy, sx, sy] : std::vector<std::array<int, 4>>{{32, 0, 0, 0},
+                                                                 {0, 32, 0, 0},
+                                                                 {-32, 0, 0, 0},
+                                                                 {0, -32, 0, 0},
+                                                                 {0, 0, 64, 0},
+                                                                 {0, 0, 0, 64},
+                                                                 {0, 0, -32, 0},
+                                                                 {far, far, 0, 0},
+                                                                 {-far, -far, 0, 0},
+                                                                 {0, 0, far, -far},
+                                                                 {0, 0, -far, far}}) {
+        BlitRect(dst.view(), dx, dy, src.cview(), sx, sy, 32, 32, BlitMode::Keyed);
+        BlitRect(dst.view(), dx, dy, src.cview(), sx, sy, 32, 32, BlitMode::Opaque);
+    }
+    BlitRect(dst.view(), 0, 0, src.cview(), 0, 0, far, far, BlitMode::Opaque); // clipped to 32 by 32
+    BlitRect(dst.view(), 0, 0, src.cview(), 0, 0, -5, 3, BlitMode::Opaque);
+    BlitRect(dst.view(), 0, 0, ConstPixelView{}, 0, 0, 32, 32, BlitMode::Opaque);
+    EXPECT_EQ(dst.at(31, 31), src.cview().pixels[31 * src.stride + 31]);
+    // Only the full-size copy changed anything, and nothing past the rows' ends.
+    for (int y = 0; y < 32; ++y)
+        for (int x = 32; x < dst.stride; ++x)
+            EXPECT_EQ(dst.at(x, y), before[static_cast<std::size_t>(y * dst.stride + x)]);
+}
+
+} // namespace
+} // namespace corvel
