@@ -29,6 +29,7 @@ bool Connection::OpenConnection() {
     QEventLoop wait;
     QTimer timeout;
     timeout.setSingleShot(true);
+    timeout.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timeout, &QTimer::timeout, &wait, &QEventLoop::quit);
     const auto link = QObject::connect(&socket_, &TcpSocket::connectedChanged, &wait, [this, &wait] {
         if (SocketConnected()) wait.quit();
