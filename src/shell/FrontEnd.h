@@ -3,14 +3,15 @@
 #include <QWidget>
 #include <memory>
 
+#include "shell/AccountWindow.h"
+#include "shell/CharsWindow.h"
+#include "shell/CreditsWindow.h"
+#include "shell/MainMenuWindow.h"
+#include "shell/NewCharWindow.h"
+
 namespace corvel {
 
 class Client;
-class MainMenuWindow;
-class AccountWindow;
-class CreditsWindow;
-class CharsWindow;
-class NewCharWindow;
 
 // The front-end windows (main menu, account and character windows, credits)
 // and what their buttons do. Each window is created on first use and
