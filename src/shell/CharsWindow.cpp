@@ -16,7 +16,7 @@ CharsWindow::CharsWindow() : FrontEndWindow(QStringLiteral("frmChars"), QSize(52
     lstChars->setSelectionMode(QAbstractItemView::SingleSelection);
     lstChars->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstChars->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lstChars->setGeometry(60, 152, 400, 124);
+    lstChars->setGeometry(60, 154, 400, 116);
 
     auto button = [this](const char* name, const char* caption, QRect geometry) {
         auto* b = new PictureButton(QLatin1String(name), QLatin1String(caption), this);

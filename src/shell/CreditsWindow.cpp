@@ -15,7 +15,7 @@ QLabel* Line(QWidget* parent, const QString& text, QRect geometry, QFont font, Q
 }
 } // namespace
 
-CreditsWindow::CreditsWindow() : FrontEndWindow(QStringLiteral("frmCredits"), QSize(520, 540)) {
+CreditsWindow::CreditsWindow() : FrontEndWindow(QStringLiteral("frmCredits"), QSize(520, 500)) {
     auto* heading =
         new ArtPicture(QStringLiteral("Picture1"), ArtPicture::Kind::Ribbon, QStringLiteral("Credits"), this);
     heading->setGeometry(90, 30, 340, 56);

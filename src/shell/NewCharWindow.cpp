@@ -1,6 +1,7 @@
 #include "shell/NewCharWindow.h"
 
 #include <QButtonGroup>
+#include <QPainter>
 
 #include "model/Limits.h"
 
@@ -59,7 +60,7 @@ NewCharWindow::NewCharWindow() : FrontEndWindow(QStringLiteral("frmNewChar"), QS
         const bool left = i < 3;
         const int row = static_cast<int>(left ? i : i - 3);
         const int x = left ? 60 : 280;
-        const int y = 290 + row * 30;
+        const int y = 284 + row * 29;
         auto* caption = new QLabel(QLatin1String(kValueCaptions[i]), this);
         caption->setFont(ArtTextFont(15, true));
         caption->setGeometry(x, y, 80, 28);
@@ -85,6 +86,16 @@ NewCharWindow::NewCharWindow() : FrontEndWindow(QStringLiteral("frmNewChar"), QS
 
     connect(cmbClass, &QComboBox::currentIndexChanged, this, &NewCharWindow::classSelected);
     connect(this, &FrontEndWindow::closeRequested, picCancel, &QAbstractButton::click);
+}
+
+void NewCharWindow::paintEvent(QPaintEvent* event) {
+    FrontEndWindow::paintEvent(event);
+    // A darker inset behind the class values.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(122, 88, 34, 160), 1.5));
+    p.setBrush(QColor(120, 80, 30, 28));
+    p.drawRoundedRect(QRectF(44, 280, 432, 124), 8, 8);
 }
 
 void NewCharWindow::setClasses(const QStringList& names) {

@@ -38,6 +38,9 @@ public:
 
 signals:
     void classSelected(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace corvel
