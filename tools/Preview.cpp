@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <cstdio>
 
 #include "model/Codes.h"
@@ -77,12 +78,16 @@ int RunPreview(const QString& outDir, int mapNum, const QString& pngPath, bool p
         }
     // Characters where the server might put them: the map's NPCs on free tiles, and a
     // player at the start point.
+    QSet<int> taken;
     auto freeTile = [&](int seed, int& fx, int& fy) {
         for (int k = 0; k < 500; ++k) {
             fx = static_cast<int>(Hash(k, mapNum, seed) % MAP_COLUMNS);
             fy = static_cast<int>(Hash(mapNum, k, seed) % MAP_ROWS);
             const TileRecord& t = map->Tile.at(fx, fy);
-            if (t.Type == 0 && t.Mask == 0 && t.Fringe == 0) return true;
+            if (t.Type == 0 && t.Mask == 0 && t.Fringe == 0 && !taken.contains(fx + MAP_COLUMNS * fy)) {
+                taken.insert(fx + MAP_COLUMNS * fy);
+                return true;
+            }
         }
         return false;
     };

@@ -37,17 +37,17 @@ constexpr Color ORB = Rgb(90, 200, 250);
 // Facing codes in the order of the sheet.
 constexpr int UP = 0, DOWN = 1, LEFT = 2, RIGHT = 3;
 
-void Legs(Cell& c, const Look& l, int dir, int frame) {
+// Poses: 0 at rest, 1 mid-step, 2 striking.
+void Legs(Cell& c, const Look& l, int dir, int pose) {
     const int d = l.drop;
     if (dir == UP || dir == DOWN) {
         // Walking towards or away from the viewer: one foot is lifted in each pose.
-        const int lift0 = frame == 0 ? 0 : 2, lift1 = frame == 1 ? 0 : 2;
-        const int a = frame == 2 ? 0 : lift0, b = frame == 2 ? 0 : lift1;
+        const int a = pose == 1 ? 2 : 0, b = 0;
         c.Rect(12, 22 + d, 3, 7 - a, l.legs);
         c.Rect(17, 22 + d, 3, 7 - b, l.legs);
         c.Rect(12, 27 + d - a, 3, 2, l.boots);
         c.Rect(17, 27 + d - b, 3, 2, l.boots);
-    } else if (frame == 0 || frame == 2) {
+    } else if (pose != 0) {
         // Striding sideways.
         c.Rect(12, 22 + d, 3, 5, l.legs);
         c.Rect(11, 27 + d, 3, 2, l.boots);
@@ -93,13 +93,13 @@ void Body(Cell& c, const Look& l, int dir) {
     }
 }
 
-void SideArm(Cell& c, const Look& l, int frame) {
+void SideArm(Cell& c, const Look& l, int pose) {
     const int d = l.drop;
-    if (frame == 2) {
+    if (pose == 2) {
         c.Rect(16, 16 + d, 7, 3, Shade(l.top, -12));
         c.Rect(23, 16 + d, 2, 3, l.skin);
     } else {
-        const int swing = frame == 0 ? 1 : -1;
+        const int swing = pose == 1 ? 2 : 0;
         c.Rect(15 + swing, 15 + d, 3, 6, Shade(l.top, -12));
         c.Rect(15 + swing, 21 + d, 3, 2, l.skin);
     }
@@ -203,11 +203,11 @@ void Blade(Cell& c, int x0, int y0, int x1, int y1) {
            Shade(STEEL, -50));
 }
 
-// Weapon held at rest (frames 0 and 1) or struck out (frame 2).
-void WeaponFor(Cell& c, const Look& l, int dir, int frame) {
+// Weapon held (poses 0 rest and 1 stepping) or struck out (pose 2).
+void WeaponFor(Cell& c, const Look& l, int dir, int pose) {
     const int d = l.drop;
     const bool side = dir == LEFT || dir == RIGHT;
-    const bool strike = frame == 2;
+    const bool strike = pose == 2;
     switch (l.weapon) {
     case Weapon::None:
         break;
@@ -309,26 +309,26 @@ void WeaponFor(Cell& c, const Look& l, int dir, int frame) {
     }
 }
 
-void Humanoid(Cell& c, const Look& l, int dir, int frame) {
+void Humanoid(Cell& c, const Look& l, int dir, int pose) {
     const bool side = dir == LEFT || dir == RIGHT;
     c.SetMirrored(dir == LEFT);
     const int drawDir = dir == LEFT ? RIGHT : dir;
     // Weapons seen from behind go first, so the body covers their lower part.
-    if (drawDir == UP && !(frame == 2)) WeaponFor(c, l, drawDir, frame);
-    Legs(c, l, drawDir, frame);
+    if (drawDir == UP && !(pose == 2)) WeaponFor(c, l, drawDir, pose);
+    Legs(c, l, drawDir, pose);
     Body(c, l, drawDir);
     Head(c, l, drawDir);
-    if (side) SideArm(c, l, frame);
-    if (drawDir != UP || frame == 2) WeaponFor(c, l, drawDir, frame);
+    if (side) SideArm(c, l, pose);
+    if (drawDir != UP || pose == 2) WeaponFor(c, l, drawDir, pose);
     c.Outline(INK);
     c.SetMirrored(false);
 }
 
-void Slime(Cell& c, int dir, int frame) {
+void Slime(Cell& c, int dir, int pose) {
     constexpr Color body = Rgb(96, 196, 92);
     double rx = 11, ry = 8, cy = 22;
-    if (frame == 1) rx = 12, ry = 7, cy = 23;
-    if (frame == 2) rx = 9, ry = 11, cy = 18;
+    if (pose == 1) rx = 12, ry = 7, cy = 23;
+    if (pose == 2) rx = 9, ry = 11, cy = 18;
     c.Ellipse(16, cy, rx, ry, Shade(body, -40));
     c.Ellipse(15, cy - 1, rx - 1.5, ry - 1.5, body);
     c.Ellipse(12, cy - ry * 0.45, 2.5, 1.5, Rgb(210, 250, 200));
@@ -336,7 +336,7 @@ void Slime(Cell& c, int dir, int frame) {
     if (dir == DOWN) {
         c.Rect(12, ey, 2, 3, EYE);
         c.Rect(18, ey, 2, 3, EYE);
-        if (frame == 2) c.Rect(14, ey + 4, 4, 2, Rgb(60, 30, 30));
+        if (pose == 2) c.Rect(14, ey + 4, 4, 2, Rgb(60, 30, 30));
     } else if (dir == LEFT || dir == RIGHT) {
         const int ex = dir == RIGHT ? 20 : 10;
         c.Rect(ex, ey, 2, 3, EYE);
@@ -345,11 +345,11 @@ void Slime(Cell& c, int dir, int frame) {
     c.Outline(Rgb(30, 70, 30));
 }
 
-void Bat(Cell& c, int dir, int frame) {
+void Bat(Cell& c, int dir, int pose) {
     constexpr Color fur = Rgb(96, 70, 118);
     constexpr Color wing = Rgb(70, 50, 92);
-    const bool up = frame != 1;
-    const int cy = frame == 2 ? 18 : 14;
+    const bool up = pose != 1;
+    const int cy = pose == 2 ? 18 : 14;
     // Wings: up in the first pose, down in the second.
     for (int k = 0; k < 10; ++k) {
         const int y = up ? cy - 6 + k / 2 : cy + 2 - k / 3;
@@ -363,7 +363,7 @@ void Bat(Cell& c, int dir, int frame) {
         const int shift = dir == LEFT ? -2 : dir == RIGHT ? 2 : 0;
         c.Px(14 + shift, cy - 1, Rgb(250, 60, 60));
         c.Px(18 + shift, cy - 1, Rgb(250, 60, 60));
-        if (frame == 2) {
+        if (pose == 2) {
             c.Px(15 + shift, cy + 2, Rgb(250, 250, 250));
             c.Px(17 + shift, cy + 2, Rgb(250, 250, 250));
         }
@@ -465,12 +465,17 @@ QImage DrawSpriteSheet() {
         for (int dir = 0; dir < 4; ++dir)
             for (int frame = 0; frame < 3; ++frame) {
                 Cell cell(image, dir * 3 + frame, s);
+                // The game shows frame 0 at rest facing down or right and frame 1 facing up or
+                // left; each step passes through the other one. Draw the rest pose for the
+                // former and the stepping pose for the latter; frame 2 strikes.
+                const bool restFrame = (dir == DOWN || dir == RIGHT) ? frame == 0 : frame == 1;
+                const int pose = frame == 2 ? 2 : restFrame ? 0 : 1;
                 if (s == SpriteSlime)
-                    Slime(cell, dir, frame);
+                    Slime(cell, dir, pose);
                 else if (s == SpriteBat)
-                    Bat(cell, dir, frame);
+                    Bat(cell, dir, pose);
                 else
-                    Humanoid(cell, LookOf(s), dir, frame);
+                    Humanoid(cell, LookOf(s), dir, pose);
             }
     return image;
 }

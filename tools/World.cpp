@@ -281,7 +281,7 @@ MapRecord Town() {
         b.Block(x, 0);
     }
     // Two houses and the store.
-    b.House(2, 2, 4, false, 4, 3);
+    b.House(2, 2, 4, false, 4, 0);
     b.ClosedDoor(4, 4);
     b.House(9, 2, 5, true, 11, 5);
     b.Ground(10, 4, ShopSign);
