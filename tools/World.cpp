@@ -34,7 +34,7 @@ constexpr std::array ITEMS = {
     ItemDef{ItemRedPotion, "Red Potion", PicRedPotion, ItemType::PotionAddHP, 20, 0, 0},
     ItemDef{ItemBluePotion, "Blue Potion", PicBluePotion, ItemType::PotionAddMP, 20, 0, 0},
     ItemDef{ItemGreenPotion, "Green Potion", PicGreenPotion, ItemType::PotionAddSP, 20, 0, 0},
-    ItemDef{ItemCellarKey, "Cellar Key", PicKey, ItemType::Key, 0, 0, 0},
+    ItemDef{ItemRustyKey, "Rusty Key", PicKey, ItemType::Key, 0, 0, 0},
     ItemDef{ItemHealScroll, "Scroll of Healing", PicScroll, ItemType::Spell, 1, 0, 0},
     ItemDef{ItemBattleAxe, "Battle Axe", PicAxe, ItemType::Weapon, 800, 6, 0},
     ItemDef{ItemPoisonFlask, "Poison Flask", PicPoison, ItemType::PotionSubHP, 10, 0, 0},
@@ -360,7 +360,7 @@ MapRecord LakeSide() {
         b.at(x, 6).Anim = 0;
         b.Attr(x, 6, TileAttribute::None);
     }
-    b.Item(3, 6, ItemCellarKey, 1);
+    b.Item(3, 6, ItemRustyKey, 1);
     b.Woods(0, 0, 0, 11, 16);
     b.Woods(1, 11, 15, 11, 17);
     b.Woods(1, 0, 6, 0, 18);
@@ -483,7 +483,7 @@ MapRecord Cave() {
     b.at(12, 3) = TileRecord{CaveFloor, 0, 0, 0, 0, 0, 0, 0};
     b.Ground(12, 3, StoneFloor);
     b.Mask(12, 3, IronGate, false);
-    b.Attr(12, 3, TileAttribute::Key, ItemCellarKey, 1);
+    b.Attr(12, 3, TileAttribute::Key, ItemRustyKey, 1);
     b.FillGround(11, 1, 14, 2, StoneFloor);
     b.Ground(11, 3, RockWall);
     b.Block(11, 3);

@@ -19,7 +19,7 @@ enum WorldItem : int {
     ItemRedPotion,
     ItemBluePotion,
     ItemGreenPotion,
-    ItemCellarKey,
+    ItemRustyKey,
     ItemHealScroll,
     ItemBattleAxe,
     ItemPoisonFlask,
