@@ -1,24 +1,331 @@
 #include "game/GameWindow.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
 
+#include "game/ChatLog.h"
+#include "game/GameLoop.h"
+#include "render/MapView.h"
 #include "shell/Captions.h"
 #include "shell/Client.h"
 
 namespace corvel {
 
-GameWindow::GameWindow(Client& client) : client_(client) {
-    setObjectName(QStringLiteral("frmCorvel"));
-    setWindowTitle(kCaptionGame);
+namespace {
+
+const QColor kGold(0xC8, 0xA2, 0x5F);
+const QColor kGoldDim(0x7A, 0x62, 0x3A);
+const QColor kParchment(0xF2, 0xE4, 0xC4);
+const QColor kWindowBack(0x17, 0x12, 0x0E);
+
+// The panel's vital rows and buttons, in panel coordinates.
+constexpr int kTitleTop = 10;
+constexpr int kTitleHeight = 28;
+constexpr int kVitalTop = 50;
+constexpr int kVitalStep = 24;
+constexpr int kVitalBarLeft = 38;
+constexpr int kVitalBarHeight = 16;
+constexpr int kButtonTop = 138;
+constexpr int kButtonStep = 38;
+constexpr int kButtonHeight = 32;
+constexpr int kInset = 10;
+
+// A side-panel button drawn in the panel's style: a real button, reachable
+// with Tab and pressed with Space, that does not pull the focus away from the
+// game when clicked.
+class PanelButton final : public QAbstractButton {
+public:
+    PanelButton(const QString& objectName, const QString& caption, QWidget* parent)
+        : QAbstractButton(parent) {
+        setObjectName(objectName);
+        setText(caption);
+        setAccessibleName(caption);
+        setFocusPolicy(Qt::TabFocus);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const bool down = isDown();
+        const bool hover = underMouse() && !down;
+        QLinearGradient fill(r.topLeft(), r.bottomLeft());
+        fill.setColorAt(0, down    ? QColor(0x2A, 0x20, 0x15)
+                           : hover ? QColor(0x6B, 0x54, 0x36)
+                                   : QColor(0x55, 0x42, 0x2B));
+        fill.setColorAt(1, down    ? QColor(0x3A, 0x2D, 0x1E)
+                           : hover ? QColor(0x3F, 0x31, 0x20)
+                                   : QColor(0x2E, 0x23, 0x17));
+        QPainterPath path;
+        path.addRoundedRect(r, 5, 5);
+        p.fillPath(path, fill);
+        p.setPen(QPen(hasFocus() ? kParchment : kGold, 1));
+        p.drawPath(path);
+        // A thin inner highlight gives the button its bevel.
+        p.setPen(QPen(QColor(255, 240, 210, down ? 10 : 40), 1));
+        p.drawLine(r.topLeft() + QPointF(5, 1.5), r.topRight() + QPointF(-5, 1.5));
+        QFont f = font();
+        f.setBold(true);
+        f.setPointSizeF(10.5);
+        p.setFont(f);
+        const QRectF textRect = r.translated(0, down ? 1 : 0);
+        p.setPen(QColor(0, 0, 0, 160));
+        p.drawText(textRect.translated(1, 1), Qt::AlignCenter, text());
+        p.setPen(hover ? QColor(0xFF, 0xF2, 0xD0) : kParchment);
+        p.drawText(textRect, Qt::AlignCenter, text());
+    }
+};
+
+// The side panel "picGUI": framed, shaded, with the vital bars behind the percentage labels.
+class SidePanel final : public QWidget {
+public:
+    SidePanel(Client& client, QWidget* parent) : QWidget(parent), client_(client) {
+        setObjectName(QStringLiteral("picGUI"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.fillRect(rect(), kWindowBack);
+        QLinearGradient back(r.topLeft(), r.bottomRight());
+        back.setColorAt(0, QColor(0x3A, 0x2C, 0x1F));
+        back.setColorAt(0.5, QColor(0x26, 0x1C, 0x13));
+        back.setColorAt(1, QColor(0x1A, 0x13, 0x0D));
+        QPainterPath frame;
+        frame.addRoundedRect(r, 6, 6);
+        p.fillPath(frame, back);
+        p.setPen(QPen(kGold, 1.5));
+        p.drawPath(frame);
+        p.setPen(QPen(kGoldDim, 1));
+        p.drawRoundedRect(r.adjusted(3, 3, -3, -3), 4, 4);
+
+        // Rules under the title and above the buttons.
+        const int w = width();
+        for (int y : {kTitleTop + kTitleHeight + 4, kButtonTop - 10}) {
+            QLinearGradient rule(kInset, 0, w - kInset, 0);
+            rule.setColorAt(0, QColor(0, 0, 0, 0));
+            rule.setColorAt(0.5, kGold);
+            rule.setColorAt(1, QColor(0, 0, 0, 0));
+            p.fillRect(QRectF(kInset, y, w - 2 * kInset, 1), rule);
+        }
+
+        const PlayerRecord* own = client_.state().Own();
+        const struct {
+            const char* caption;
+            QColor colour;
+            double share;
+        } rows[] = {
+            {"HP", QColor(0xC0, 0x30, 0x30), own ? Share(own->HP, own->MaxHP) : 0},
+            {"MP", QColor(0x30, 0x60, 0xD0), own ? Share(own->MP, own->MaxMP) : 0},
+            {"SP", QColor(0x3A, 0xA0, 0x40), own ? Share(own->SP, own->MaxSP) : 0},
+        };
+        QFont f = font();
+        f.setBold(true);
+        f.setPointSizeF(9.5);
+        p.setFont(f);
+        for (int i = 0; i < 3; ++i) {
+            const int y = kVitalTop + i * kVitalStep;
+            p.setPen(kParchment);
+            p.drawText(QRect(kInset, y, kVitalBarLeft - kInset, kVitalBarHeight),
+                       Qt::AlignVCenter | Qt::AlignLeft, QString::fromLatin1(rows[i].caption));
+            const QRectF bar(kVitalBarLeft, y, w - kVitalBarLeft - kInset, kVitalBarHeight);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x0C, 0x09, 0x06));
+            p.drawRoundedRect(bar, 3, 3);
+            if (rows[i].share > 0) {
+                QRectF filled = bar.adjusted(1, 1, -1, -1);
+                filled.setWidth(filled.width() * rows[i].share);
+                QLinearGradient g(filled.topLeft(), filled.bottomLeft());
+                g.setColorAt(0, rows[i].colour.lighter(140));
+                g.setColorAt(1, rows[i].colour.darker(130));
+                p.setBrush(g);
+                p.drawRoundedRect(filled, 2, 2);
+            }
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(kGoldDim, 1));
+            p.drawRoundedRect(bar, 3, 3);
+        }
+    }
+
+private:
+    static double Share(std::int32_t value, std::int32_t maximum) {
+        if (maximum <= 0 || value <= 0) return 0;
+        return value >= maximum ? 1.0 : static_cast<double>(value) / maximum;
+    }
+    Client& client_;
+};
+
+QLabel* MakeVitalLabel(const QString& name, QWidget* parent, int row) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setStyleSheet(QStringLiteral("color: #FFF6E0; background: transparent; font-weight: bold;"));
+    label->setGeometry(kVitalBarLeft, kVitalTop + row * kVitalStep,
+                       GameWindow::PANEL_WIDTH - kVitalBarLeft - kInset, kVitalBarHeight);
+    return label;
 }
 
-void GameWindow::Enter() { show(); }
+QWidget* MakeHiddenPanel(const QString& name, QWidget* parent, const QRect& geometry) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(name);
+    panel->setGeometry(geometry);
+    panel->setAutoFillBackground(true);
+    panel->hide();
+    return panel;
+}
 
-void GameWindow::ReleaseDisplay() {}
+} // namespace
+
+void GameWindow::ClientExit::Exit() {
+    client_.ExitProgram();
+}
+
+GameWindow::GameWindow(Client& client)
+    : client_(client), exit_(client), display_(client.programFolder(), client.dialogs(), exit_),
+      music_([&client] {
+          return QStringList{client.musicFolder(), client.programFolder(), QDir::currentPath()};
+      }) {
+    setObjectName(QStringLiteral("frmCorvel"));
+    setWindowTitle(kCaptionGame);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kWindowBack);
+    setPalette(pal);
+
+    screen_ = new MapView(this);
+    screen_->setGeometry(MARGIN, MARGIN, MAP_VIEW_WIDTH, MAP_VIEW_HEIGHT);
+
+    chat_ = new ChatLog(this);
+    chat_->setStyleSheet(QStringLiteral("QTextEdit#txtChat { background: #0B0A0D; border: 1px solid #7A623A; "
+                                        "font-family: 'DejaVu Sans Mono', monospace; font-size: 9pt; }"));
+    chat_->setGeometry(MARGIN, CHAT_TOP, MAP_VIEW_WIDTH + MARGIN + PANEL_WIDTH, DEFAULT_CHAT_HEIGHT);
+
+    BuildPanel();
+
+    const int width = MARGIN + MAP_VIEW_WIDTH + MARGIN + PANEL_WIDTH + MARGIN;
+    resize(width, CHAT_TOP + DEFAULT_CHAT_HEIGHT + 32);
+    setMinimumSize(width, CHAT_TOP + 48 + 32);
+
+    loop_ = std::make_unique<GameLoop>(client_, display_, *screen_, keyboard_);
+}
+
+GameWindow::~GameWindow() {
+    if (loop_) loop_->Stop();
+}
+
+void GameWindow::BuildPanel() {
+    panel_ = new SidePanel(client_, this);
+    panel_->setGeometry(MARGIN + MAP_VIEW_WIDTH + MARGIN, MARGIN, PANEL_WIDTH, MAP_VIEW_HEIGHT);
+
+    auto* title = new QLabel(kCaptionOnline, panel_);
+    title->setObjectName(QStringLiteral("lblName"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(
+        QStringLiteral("color: #E8C98A; background: transparent; font-weight: bold; font-size: 13pt;"));
+    title->setGeometry(kInset, kTitleTop, PANEL_WIDTH - 2 * kInset, kTitleHeight);
+
+    lblHP_ = MakeVitalLabel(QStringLiteral("lblHP"), panel_, 0);
+    lblMP_ = MakeVitalLabel(QStringLiteral("lblMP"), panel_, 1);
+    lblSP_ = MakeVitalLabel(QStringLiteral("lblSP"), panel_, 2);
+
+    const struct {
+        const char* name;
+        const char* caption;
+    } buttons[] = {{"picInventory", "Inventory"}, {"picSpells", "Spells"}, {"picStats", "Stats"},
+                   {"picTrain", "Train"},         {"picTrade", "Trade"},   {"picQuit", "Quit"}};
+    int y = kButtonTop;
+    for (const auto& b : buttons) {
+        auto* button = new PanelButton(QString::fromLatin1(b.name), QString::fromLatin1(b.caption), panel_);
+        button->setGeometry(kInset, y, PANEL_WIDTH - 2 * kInset, kButtonHeight);
+        y += kButtonStep;
+        if (QLatin1String(b.name) == QLatin1String("picQuit"))
+            connect(button, &QAbstractButton::clicked, this, [this] { client_.ExitProgram(); });
+    }
+
+    // Panels that open over the side panel's lower part.
+    const QRect lower(kInset, kButtonTop - 6, PANEL_WIDTH - 2 * kInset, MAP_VIEW_HEIGHT - kButtonTop);
+    picInv_ = MakeHiddenPanel(QStringLiteral("picInv"), panel_, lower);
+    picPlayerSpells_ = MakeHiddenPanel(QStringLiteral("picPlayerSpells"), panel_, lower);
+    picMapEditor_ = MakeHiddenPanel(QStringLiteral("picMapEditor"), panel_, lower);
+}
+
+void GameWindow::Enter() {
+    LayoutChatLog();
+    if (display_.CreateDisplay()) screen_->SetSource(&display_.BackBuffer());
+}
+
+void GameWindow::StartGameLoop() {
+    if (!display_.IsCreated()) return;
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    loop_->Start();
+}
+
+void GameWindow::ReleaseDisplay() {
+    if (loop_) loop_->Stop();
+    if (screen_) screen_->SetSource(nullptr);
+    display_.ReleaseDisplay();
+}
+
+void GameWindow::LayoutChatLog() {
+    if (isMinimized()) return;
+    const QRect outer = frameGeometry();
+    const int height = outer.height() - chat_->y() - 32;
+    const int width = outer.width() - 8;
+    // A window squeezed below its minimum would give a negative size; the log then just vanishes.
+    chat_->resize(std::max(0, width), std::max(0, height));
+}
+
+void GameWindow::AddChatLine(std::string_view cp1252Text, long colourCode) {
+    chat_->AddChatLine(cp1252Text, colourCode);
+}
+
+void GameWindow::SetVitalText(Vital vital, const QString& text) {
+    QLabel* label = vital == Vital::HP ? lblHP_ : vital == Vital::MP ? lblMP_ : lblSP_;
+    label->setText(text);
+    panel_->update();
+}
+
+void GameWindow::CloseMapEditor() {
+    picMapEditor_->hide();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const QString name = w->objectName();
+        if (name == QStringLiteral("frmMapWarp") || name == QStringLiteral("frmMapProperties")) w->close();
+    }
+}
+
+void GameWindow::InventoryChanged() {
+    panel_->update();
+}
 
 void GameWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     client_.ExitProgram();
+}
+
+void GameWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayoutChatLog();
+}
+
+void GameWindow::keyPressEvent(QKeyEvent* event) {
+    setWindowTitle(kCaptionGame);
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace corvel

@@ -1,27 +1,100 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
+#include <string_view>
+
+#include "platform/ExitService.h"
+#include "platform/Keyboard.h"
+#include "render/Display.h"
+#include "sound/Music.h"
+
+class QLabel;
 
 namespace corvel {
 
 class Client;
+class ChatLog;
+class GameLoop;
+class MapView;
 
-// The game window: map view, chat log, side panel and vitals.
+enum class Vital { HP, MP, SP };
+
+// The game window "frmCorvel": the map view, the chat log below it, the side
+// panel with the title, the vitals and the buttons, and the (hidden) inventory,
+// spell and map editor panels. It owns what the game needs while it runs: the
+// display, the game loop, the keyboard watch and the music.
 class GameWindow final : public QWidget {
     Q_OBJECT
 public:
-    explicit GameWindow(Client& client);
+    static constexpr int MARGIN = 4;
+    static constexpr int PANEL_WIDTH = 164;
+    static constexpr int CHAT_TOP = 392;
+    static constexpr int DEFAULT_CHAT_HEIGHT = 156;
 
-    // The hand-over from the front end: show, lay out, create the display.
+    explicit GameWindow(Client& client);
+    ~GameWindow() override;
+
+    // The hand-over from the front end, once the window shows: lay out the
+    // chat log and create the display. The game loop starts separately.
     void Enter();
-    // Releases the display; harmless when it was never created.
+    // Gives the keys to the game and starts the passes; nothing happens when
+    // the display could not be made (the program is ending then).
+    void StartGameLoop();
+    // Stops the loop and releases the display; harmless when never created.
     void ReleaseDisplay();
+
+    // Sizes the chat log to the window: window height less its top less 32,
+    // window width less 8 (outer window size). Does nothing while minimised.
+    void LayoutChatLog();
+    void AddChatLine(std::string_view cp1252Text, long colourCode);
+    // Shows a vital's percentage text in lblHP, lblMP or lblSP.
+    void SetVitalText(Vital vital, const QString& text);
+    // Closes the map editor's panel and its warp and map properties dialogs.
+    void CloseMapEditor();
+    // The own inventory or worn equipment changed.
+    void InventoryChanged();
+
+    ChatLog& chatLog() { return *chat_; }
+    MapView& screen() { return *screen_; }
+    Display& display() { return display_; }
+    GameLoop& loop() { return *loop_; }
+    Keyboard& keyboard() { return keyboard_; }
+    Music& music() { return music_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The display ends the program through the client, so the display is released first.
+    class ClientExit final : public ExitService {
+    public:
+        explicit ClientExit(Client& client) : client_(client) {}
+        void Exit() override;
+
+    private:
+        Client& client_;
+    };
+
+    void BuildPanel();
+
     Client& client_;
+    ClientExit exit_;
+    Display display_;
+    Keyboard keyboard_;
+    Music music_;
+    MapView* screen_ = nullptr;
+    ChatLog* chat_ = nullptr;
+    QWidget* panel_ = nullptr;
+    QLabel* lblHP_ = nullptr;
+    QLabel* lblMP_ = nullptr;
+    QLabel* lblSP_ = nullptr;
+    QWidget* picInv_ = nullptr;
+    QWidget* picPlayerSpells_ = nullptr;
+    QWidget* picMapEditor_ = nullptr;
+    std::unique_ptr<GameLoop> loop_;
 };
 
 } // namespace corvel

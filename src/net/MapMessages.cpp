@@ -1,8 +1,284 @@
+#include "game/GameWindow.h"
+#include "game/Walking.h"
+#include "net/FieldReading.h"
+#include "net/GameSenders.h"
 #include "net/MessageGroups.h"
 #include "shell/Client.h"
+#include "sound/Music.h"
 
+// Map transfer and the objects on the map. "mapdata", "mapitemdata" and
+// "mapnpcdata" fill the staging copies; "mapdone" makes them current at one
+// moment, so the old map stays on screen until the new one is complete. A
+// message naming a map, slot, coordinate or direction outside its range,
+// holding a value too wide for its field, or lacking a field is ignored whole.
 namespace corvel {
 
-void RegisterMapMessages(Client& /*client*/) {}
+namespace {
+
+using F = const MessageFields&;
+using fields::Column;
+using fields::Row;
+using fields::Value;
+
+constexpr std::size_t kMapTileField = 14;
+constexpr std::size_t kFieldsPerTile = 8;
+constexpr std::size_t kMapNpcField = kMapTileField + kFieldsPerTile * MAP_TILE_COUNT; // 1550
+
+std::optional<long> MapNumber(F f, std::size_t i) {
+    return fields::InRange<long>(f, i, 1, LIMIT_MAPS);
+}
+std::optional<long> MapItemSlot(F f, std::size_t i) {
+    return fields::InRange<long>(f, i, MapItemTable::first(), MapItemTable::last());
+}
+std::optional<long> MapNpcSlot(F f, std::size_t i) {
+    return fields::InRange<long>(f, i, MapNpcTable::first(), MapNpcTable::last());
+}
+
+void OnCheckForMap(Client& client, F f) {
+    auto n = MapNumber(f, 1);
+    auto revision = Value<std::int32_t>(f, 2);
+    if (!n || !revision) return;
+    ClientState& s = client.state();
+    // Everyone else vanishes until the server announces them on the new map.
+    for (long i = PlayerTable::first(); i <= PlayerTable::last(); ++i)
+        if (i != s.OwnSlot) s.Players[i].Map = 0;
+    s.CloseAllDoors();
+
+    // Only an equal revision counts: a higher cached one is just as stale.
+    const MapCache& cache = client.mapCache();
+    if (cache.Revision(*n) == *revision) {
+        if (auto map = cache.Read(*n)) {
+            s.StagedMap = *map;
+            SendNeedMap(client, false);
+            return;
+        }
+    }
+    SendNeedMap(client, true);
+}
+
+std::optional<TileRecord> ReadTile(F f, std::size_t k) {
+    auto ground = Value<std::int16_t>(f, k);
+    auto mask = Value<std::int16_t>(f, k + 1);
+    auto anim = Value<std::int16_t>(f, k + 2);
+    auto fringe = Value<std::int16_t>(f, k + 3);
+    auto type = Value<std::uint8_t>(f, k + 4);
+    auto d1 = Value<std::int16_t>(f, k + 5);
+    auto d2 = Value<std::int16_t>(f, k + 6);
+    auto d3 = Value<std::int16_t>(f, k + 7);
+    if (!ground || !mask || !anim || !fringe || !type || !d1 || !d2 || !d3) return std::nullopt;
+    return TileRecord{*ground, *mask, *anim, *fringe, *type, *d1, *d2, *d3};
+}
+
+void OnMapData(Client& client, F f) {
+    auto n = MapNumber(f, 1);
+    auto revision = Value<std::int32_t>(f, 3);
+    auto moral = Value<std::uint8_t>(f, 4);
+    auto up = Value<std::int16_t>(f, 5);
+    auto down = Value<std::int16_t>(f, 6);
+    auto left = Value<std::int16_t>(f, 7);
+    auto right = Value<std::int16_t>(f, 8);
+    auto music = Value<std::uint8_t>(f, 9);
+    auto bootMap = Value<std::int16_t>(f, 10);
+    auto bootX = Value<std::uint8_t>(f, 11);
+    auto bootY = Value<std::uint8_t>(f, 12);
+    auto shop = Value<std::uint8_t>(f, 13);
+    if (!n || !fields::Present(f, 2) || !revision || !moral || !up || !down || !left || !right || !music ||
+        !bootMap || !bootX || !bootY || !shop)
+        return;
+
+    // Read whole before anything is stored, so a broken message leaves the staging copy as it was.
+    MapRecord map;
+    map.Name.set(f[2]);
+    map.Revision = *revision;
+    map.Moral = *moral;
+    map.Up = *up;
+    map.Down = *down;
+    map.Left = *left;
+    map.Right = *right;
+    map.Music = *music;
+    map.BootMap = *bootMap;
+    map.BootX = *bootX;
+    map.BootY = *bootY;
+    map.Shop = *shop;
+    std::size_t k = kMapTileField;
+    for (int y = 0; y < MAP_ROWS; ++y) {
+        for (int x = 0; x < MAP_COLUMNS; ++x) {
+            auto tile = ReadTile(f, k);
+            if (!tile) return;
+            map.Tile.at(x, y) = *tile;
+            k += kFieldsPerTile;
+        }
+    }
+    for (long i = 1; i <= LIMIT_MAP_NPCS; ++i) {
+        auto npc = Value<std::uint8_t>(f, kMapNpcField + static_cast<std::size_t>(i - 1));
+        if (!npc) return;
+        map.Npc[i] = *npc;
+    }
+
+    ClientState& s = client.state();
+    s.StagedMap = map;
+    // A cache that cannot be written only means the map is transferred again next time.
+    client.mapCache().Write(*n, s.StagedMap);
+
+    // An edited map from a staff member replaces what the editor was showing.
+    if (s.MapEditing) {
+        s.MapEditing = false;
+        client.gameWindow().CloseMapEditor();
+    }
+}
+
+void OnMapItemData(Client& client, F f) {
+    MapItemTable items;
+    for (long slot = 1; slot <= LIMIT_MAP_ITEMS; ++slot) {
+        const std::size_t k = static_cast<std::size_t>(5 * slot);
+        auto num = Value<std::uint8_t>(f, k - 4);
+        auto value = Value<std::int32_t>(f, k - 3);
+        auto dur = Value<std::int16_t>(f, k - 2);
+        auto x = Column(f, k - 1);
+        auto y = Row(f, k);
+        if (!num || !value || !dur || !x || !y) return;
+        items[slot] = MapItemRecord{*num, *value, *dur, *x, *y};
+    }
+    client.state().StagedMapItems = items;
+}
+
+void OnMapNpcData(Client& client, F f) {
+    struct Entry {
+        std::uint8_t num, x, y, dir;
+    };
+    Entry entries[LIMIT_MAP_NPCS];
+    for (long slot = 1; slot <= LIMIT_MAP_NPCS; ++slot) {
+        const std::size_t k = static_cast<std::size_t>(4 * slot);
+        auto num = Value<std::uint8_t>(f, k - 3);
+        auto x = Column(f, k - 2);
+        auto y = Row(f, k - 1);
+        auto dir = fields::Direction(f, k);
+        if (!num || !x || !y || !dir) return;
+        entries[slot - 1] = Entry{*num, *x, *y, *dir};
+    }
+    // Only these four fields: offsets, pose and tick stay as they were.
+    for (long slot = 1; slot <= LIMIT_MAP_NPCS; ++slot) {
+        MapNpcRecord& n = client.state().StagedMapNpcs[slot];
+        const Entry& e = entries[slot - 1];
+        n.Num = e.num;
+        n.X = e.x;
+        n.Y = e.y;
+        n.Dir = e.dir;
+    }
+}
+
+void OnMapDone(Client& client) {
+    ClientState& s = client.state();
+    s.CurrentMap = s.StagedMap;
+    s.MapItems = s.StagedMapItems;
+    s.MapNpcs = s.StagedMapNpcs;
+    s.AwaitingMap = false;
+    Music& music = client.gameWindow().music();
+    music.StopMusic();
+    if (s.CurrentMap.Music != 0) music.PlayMusic(Music::FileNameFor(s.CurrentMap.Music));
+}
+
+void OnSpawnItem(Client& client, F f) {
+    auto slot = MapItemSlot(f, 1);
+    auto num = Value<std::uint8_t>(f, 2);
+    auto value = Value<std::int32_t>(f, 3);
+    auto dur = Value<std::int16_t>(f, 4);
+    auto x = Column(f, 5);
+    auto y = Row(f, 6);
+    if (!slot || !num || !value || !dur || !x || !y) return;
+    client.state().MapItems[*slot] = MapItemRecord{*num, *value, *dur, *x, *y};
+}
+
+void OnSpawnNpc(Client& client, F f) {
+    auto slot = MapNpcSlot(f, 1);
+    auto num = Value<std::uint8_t>(f, 2);
+    auto x = Column(f, 3);
+    auto y = Row(f, 4);
+    auto dir = fields::Direction(f, 5);
+    if (!slot || !num || !x || !y || !dir) return;
+    MapNpcRecord& n = client.state().MapNpcs[*slot];
+    n.Num = *num;
+    n.X = *x;
+    n.Y = *y;
+    n.Dir = *dir;
+    n.XOffset = 0;
+    n.YOffset = 0;
+    n.Moving = 0;
+}
+
+void OnNpcMove(Client& client, F f) {
+    auto slot = MapNpcSlot(f, 1);
+    auto x = Column(f, 2);
+    auto y = Row(f, 3);
+    auto dir = fields::Direction(f, 4);
+    auto moving = fields::Moving(f, 5);
+    if (!slot || !x || !y || !dir || !moving) return;
+    MapNpcRecord& n = client.state().MapNpcs[*slot];
+    n.X = *x;
+    n.Y = *y;
+    n.Dir = *dir;
+    n.Moving = *moving;
+    StartSlide(n.Dir, n.XOffset, n.YOffset);
+}
+
+void OnNpcDir(Client& client, F f) {
+    auto slot = MapNpcSlot(f, 1);
+    auto dir = fields::Direction(f, 2);
+    if (!slot || !dir) return;
+    MapNpcRecord& n = client.state().MapNpcs[*slot];
+    n.Dir = *dir;
+    n.XOffset = 0;
+    n.YOffset = 0;
+    n.Moving = 0;
+}
+
+void OnNpcAttack(Client& client, F f) {
+    auto slot = MapNpcSlot(f, 1);
+    if (!slot) return;
+    MapNpcRecord& n = client.state().MapNpcs[*slot];
+    n.AttackPose = 1;
+    n.AttackTick = client.clock().NowMs();
+}
+
+void OnNpcDead(Client& client, F f) {
+    auto slot = MapNpcSlot(f, 1);
+    if (!slot) return;
+    // The attack pose stays: drawing ends it when its time is up.
+    MapNpcRecord& n = client.state().MapNpcs[*slot];
+    n.Num = 0;
+    n.X = 0;
+    n.Y = 0;
+    n.Dir = 0;
+    n.XOffset = 0;
+    n.YOffset = 0;
+    n.Moving = 0;
+}
+
+void OnMapKey(Client& client, F f) {
+    auto x = Column(f, 1);
+    auto y = Row(f, 2);
+    auto open = Value<std::uint8_t>(f, 3);
+    if (!x || !y || !open) return;
+    client.state().DoorState.set(*x, *y, *open);
+}
+
+} // namespace
+
+void RegisterMapMessages(Client& client) {
+    Dispatcher& d = client.dispatcher();
+    Client* c = &client;
+    d.on("checkformap", [c](F f) { OnCheckForMap(*c, f); });
+    d.on("mapdata", [c](F f) { OnMapData(*c, f); });
+    d.on("mapitemdata", [c](F f) { OnMapItemData(*c, f); });
+    d.on("mapnpcdata", [c](F f) { OnMapNpcData(*c, f); });
+    d.on("mapdone", [c](F) { OnMapDone(*c); });
+    d.on("spawnitem", [c](F f) { OnSpawnItem(*c, f); });
+    d.on("spawnnpc", [c](F f) { OnSpawnNpc(*c, f); });
+    d.on("npcmove", [c](F f) { OnNpcMove(*c, f); });
+    d.on("npcdir", [c](F f) { OnNpcDir(*c, f); });
+    d.on("npcattack", [c](F f) { OnNpcAttack(*c, f); });
+    d.on("npcdead", [c](F f) { OnNpcDead(*c, f); });
+    d.on("mapkey", [c](F f) { OnMapKey(*c, f); });
+}
 
 } // namespace corvel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QTextEdit>
+#include <string_view>
+
+namespace corvel {
+
+// The chat log "txtChat": every chat line and notice, each in its colour, the
+// newest at the bottom and kept in view. It never keeps the keyboard focus, so
+// typing always reaches the game window; text can still be selected with the mouse.
+class ChatLog final : public QTextEdit {
+public:
+    explicit ChatLog(QWidget* parent = nullptr);
+
+    // Appends a Windows-1252 text as one line in the colour of a colour code
+    // (a code outside the palette shows white). The text is shown as it is:
+    // no markup is interpreted, leading blanks stay, an empty text is an empty line.
+    void AddChatLine(std::string_view cp1252Text, long colourCode);
+
+    // The lines so far, oldest first.
+    int LineCount() const;
+    QString LineText(int line) const;
+    QColor LineColour(int line) const;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+} // namespace corvel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+
+#include "model/ClientState.h"
+#include "model/Codes.h"
+#include "net/wire/MessageFields.h"
+
+// Reading checked values out of an inbound message. Each gives nullopt when the
+// field is missing, does not fit the width of its type, or lies outside its
+// range; the handler then ignores the whole message.
+namespace corvel::fields {
+
+// Every field travels with a separator after it, so the text after the last
+// separator is no field: field i is there only when a separator follows it.
+inline bool Present(const MessageFields& f, std::size_t i) {
+    return i + 1 < f.size();
+}
+
+template <typename T> std::optional<T> Value(const MessageFields& f, std::size_t i) {
+    if (!Present(f, i)) return std::nullopt;
+    return f.numberAs<T>(i);
+}
+
+template <typename T> std::optional<T> InRange(const MessageFields& f, std::size_t i, long lo, long hi) {
+    auto v = Value<T>(f, i);
+    if (!v || static_cast<long>(*v) < lo || static_cast<long>(*v) > hi) return std::nullopt;
+    return v;
+}
+
+inline std::optional<std::uint8_t> Column(const MessageFields& f, std::size_t i) {
+    return InRange<std::uint8_t>(f, i, 0, MAP_COLUMNS - 1);
+}
+inline std::optional<std::uint8_t> Row(const MessageFields& f, std::size_t i) {
+    return InRange<std::uint8_t>(f, i, 0, MAP_ROWS - 1);
+}
+inline std::optional<std::uint8_t> Direction(const MessageFields& f, std::size_t i) {
+    return InRange<std::uint8_t>(f, i, 0, DIRECTION_COUNT - 1);
+}
+inline std::optional<std::uint8_t> Moving(const MessageFields& f, std::size_t i) {
+    return InRange<std::uint8_t>(f, i, 0, static_cast<long>(MovingState::Running));
+}
+
+} // namespace corvel::fields

@@ -1,0 +1,146 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "platform/MusicPlayer.h"
+#include "sound/Music.h"
+#include "tests/game/GameFixture.h"
+
+namespace corvel::test {
+namespace {
+
+// A one-track MIDI file: a piano playing a few notes for about two seconds.
+QByteArray Tune() {
+    QByteArray track;
+    auto add = [&](std::initializer_list<int> bytes) {
+        for (int b : bytes) track.append(static_cast<char>(b));
+    };
+    add({0x00, 0xC0, 0x00});
+    for (int note : {60, 64, 67, 72}) {
+        add({0x00, 0x90, note, 0x70});
+        add({0x60, 0x80, note, 0x40}); // 96 ticks: half a second
+    }
+    add({0x00, 0xFF, 0x2F, 0x00});
+    QByteArray file("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14);
+    file.append("MTrk");
+    const auto n = static_cast<std::uint32_t>(track.size());
+    for (int shift : {24, 16, 8, 0}) file.append(static_cast<char>((n >> shift) & 0xFF));
+    return file + track;
+}
+
+// Largest absolute 16-bit sample in a stretch of a raw stereo file.
+int Loudest(const QByteArray& raw, qsizetype from, qsizetype to) {
+    int loudest = 0;
+    for (qsizetype i = from & ~qsizetype{1}; i + 1 < to && i + 1 < raw.size(); i += 2) {
+        std::int16_t sample;
+        std::memcpy(&sample, raw.constData() + i, 2);
+        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    }
+    return loudest;
+}
+
+bool HaveSoundFont() {
+    for (const QString& f : MusicOutput{}.soundFonts)
+        if (QFile::exists(f)) return true;
+    return false;
+}
+
+class MusicTest : public GameFixture {
+protected:
+    void SetUp() override {
+        if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI soundfont installed";
+        GameFixture::SetUp();
+        output.audioDriver = QStringLiteral("file");
+        output.audioFile = out.filePath(QStringLiteral("music.raw"));
+        output.audioFileType = QStringLiteral("raw");
+    }
+
+    void WriteTune(const QString& folder, int number) {
+        QDir().mkpath(folder);
+        QFile f(QDir(folder).filePath(Music::FileNameFor(number)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Tune());
+    }
+
+    void MapDoneWithMusic(int music) {
+        state().StagedMap.Music = static_cast<std::uint8_t>(music);
+        Feed(Msg({"mapdone"}));
+    }
+
+    QTemporaryDir out;
+    MusicOutput output;
+};
+
+TEST_F(MusicTest, AMapWithMusicPlaysItAndMusicZeroStopsIt) {
+    WriteTune(client().musicFolder(), 7);
+    Music& music = window().music();
+    music.player().SetOutput(output);
+    EXPECT_FALSE(music.player().Ready()) << "nothing is made before the first piece";
+
+    MapDoneWithMusic(7);
+    EXPECT_TRUE(music.Current().endsWith(QStringLiteral("music/music7.mid")));
+    EXPECT_TRUE(music.player().Playing());
+    Pump(800);
+
+    MapDoneWithMusic(0);
+    EXPECT_TRUE(music.Current().isEmpty());
+    EXPECT_FALSE(music.player().Playing());
+    Pump(1500);
+    EXPECT_TRUE(tc.dialogs.texts.isEmpty());
+
+    // Closing the audio output finishes the file.
+    music.player().Close();
+    QFile f(output.audioFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    const qsizetype perSecond = 44100 * 2 * 2;
+    ASSERT_GT(raw.size(), perSecond) << "about 2.3 seconds were rendered";
+    EXPECT_GT(Loudest(raw, 0, perSecond * 8 / 10), 1000) << "the tune is heard";
+    EXPECT_LT(Loudest(raw, raw.size() - perSecond / 5, raw.size()), 300) << "silence after music 0";
+}
+
+TEST_F(MusicTest, TheProgramFolderAndTheCurrentFolderServeWhenTheMusicFolderLacksTheFile) {
+    WriteTune(client().programFolder(), 4);
+    Music& music = window().music();
+    EXPECT_EQ(music.Resolve(Music::FileNameFor(4)),
+              QDir(client().programFolder()).absoluteFilePath("music4.mid"));
+    WriteTune(client().musicFolder(), 4);
+    EXPECT_EQ(music.Resolve(Music::FileNameFor(4)),
+              QDir(client().musicFolder()).absoluteFilePath("music4.mid"));
+    EXPECT_TRUE(music.Resolve(QStringLiteral("../music4.mid")).isEmpty());
+}
+
+TEST_F(MusicTest, AMissingFileIsSilentWithoutAMessage) {
+    Music& music = window().music();
+    music.player().SetOutput(output);
+    MapDoneWithMusic(9);
+    EXPECT_TRUE(music.Current().isEmpty());
+    EXPECT_FALSE(music.player().Playing());
+    EXPECT_FALSE(state().AwaitingMap) << "the map loads all the same";
+    EXPECT_TRUE(tc.dialogs.texts.isEmpty());
+
+    // A file that is no MIDI file: the same.
+    QFile f(QDir(client().musicFolder()).filePath(QStringLiteral("music9.mid")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a tune");
+    f.close();
+    MapDoneWithMusic(9);
+    EXPECT_FALSE(music.player().Playing());
+    EXPECT_TRUE(tc.dialogs.texts.isEmpty());
+}
+
+TEST(MusicPlayerTest, NoSoundFontMeansSilence) {
+    MusicOutput none;
+    none.soundFonts = {QStringLiteral("/nonexistent/none.sf2")};
+    MusicPlayer player(none);
+    EXPECT_FALSE(player.Play(Tune()));
+    EXPECT_FALSE(player.Playing());
+    EXPECT_FALSE(player.Ready());
+    player.Stop();
+}
+
+} // namespace
+} // namespace corvel::test
