@@ -371,7 +371,7 @@ MapRecord LakeSide() {
     b.Tree(10, 2);
     b.Tree(13, 9);
     b.Mask(7, 9, Reeds, false);
-    b.Mask(7, 3, Reeds, false);
+    b.Mask(7, 10, Reeds, false);
     b.Mask(10, 9, Mushrooms, false);
     b.Mask(12, 5, Flowers, false);
     b.Mask(9, 4, Flowers, false);
