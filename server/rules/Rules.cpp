@@ -17,8 +17,8 @@ std::optional<std::string> NameProblem(std::string_view name, std::string_view w
     if (!PlainAscii(name)) return "You cannot use high ascii chars in your name, please reenter.";
     if (name.size() < static_cast<std::size_t>(MIN_NAME_LENGTH) ||
         name.size() > static_cast<std::size_t>(NAME_LENGTH))
-        return "Your " + std::string(what) + " name must be between " + std::to_string(MIN_NAME_LENGTH) + " and " +
-               std::to_string(NAME_LENGTH) + " characters long.";
+        return "Your " + std::string(what) + " name must be between " + std::to_string(MIN_NAME_LENGTH) +
+               " and " + std::to_string(NAME_LENGTH) + " characters long.";
     if (name.front() == ' ' || name.back() == ' ')
         return "Your " + std::string(what) + " name cannot begin or end with a blank.";
     return std::nullopt;
@@ -35,11 +35,20 @@ std::optional<std::string> PasswordProblem(std::string_view password) {
 
 std::optional<Cell> StepTarget(int x, int y, int dir) {
     switch (dir) {
-    case 0: --y; break;
-    case 1: ++y; break;
-    case 2: --x; break;
-    case 3: ++x; break;
-    default: return std::nullopt;
+    case 0:
+        --y;
+        break;
+    case 1:
+        ++y;
+        break;
+    case 2:
+        --x;
+        break;
+    case 3:
+        ++x;
+        break;
+    default:
+        return std::nullopt;
     }
     if (!TileGrid::contains(x, y)) return std::nullopt;
     return Cell{x, y};
@@ -55,30 +64,44 @@ bool TileEnterable(const MapRecord& map, int x, int y, bool doorOpen) {
 
 Cell ArrivalCell(int x, int y, int dir) {
     switch (dir) {
-    case 0: return {x, MAP_ROWS - 1};
-    case 1: return {x, 0};
-    case 2: return {MAP_COLUMNS - 1, y};
-    default: return {0, y};
+    case 0:
+        return {x, MAP_ROWS - 1};
+    case 1:
+        return {x, 0};
+    case 2:
+        return {MAP_COLUMNS - 1, y};
+    default:
+        return {0, y};
     }
 }
 
 int NeighbourMap(const MapRecord& map, int dir) {
     switch (dir) {
-    case 0: return map.Up;
-    case 1: return map.Down;
-    case 2: return map.Left;
-    case 3: return map.Right;
-    default: return 0;
+    case 0:
+        return map.Up;
+    case 1:
+        return map.Down;
+    case 2:
+        return map.Left;
+    case 3:
+        return map.Right;
+    default:
+        return 0;
     }
 }
 
 bool AtEdge(int x, int y, int dir) {
     switch (dir) {
-    case 0: return y == 0;
-    case 1: return y == MAP_ROWS - 1;
-    case 2: return x == 0;
-    case 3: return x == MAP_COLUMNS - 1;
-    default: return false;
+    case 0:
+        return y == 0;
+    case 1:
+        return y == MAP_ROWS - 1;
+    case 2:
+        return x == 0;
+    case 3:
+        return x == MAP_COLUMNS - 1;
+    default:
+        return false;
     }
 }
 
@@ -97,7 +120,8 @@ void StepPacer::reset(std::int64_t now) {
 }
 
 bool RateLimiter::take(std::int64_t now) {
-    if (last_ >= 0 && now > last_) tokens_ = std::min(burst_, tokens_ + static_cast<double>(now - last_) * rate_ / 1000.0);
+    if (last_ >= 0 && now > last_)
+        tokens_ = std::min(burst_, tokens_ + static_cast<double>(now - last_) * rate_ / 1000.0);
     if (now > last_) last_ = now;
     if (tokens_ < 1.0) return false;
     tokens_ -= 1.0;

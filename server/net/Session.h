@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "net/wire/Dispatcher.h"
+#include "net/wire/MessageFields.h"
+#include "net/wire/ReceiveBuffer.h"
+#include "server/rules/Rules.h"
+#include "server/storage/Database.h"
+
+class QTcpSocket;
+
+namespace corvel::server {
+
+// One client connection and what the server knows about it.
+struct Session {
+    Session(std::uint64_t id_, QTcpSocket* socket_, double burst, double perSecond)
+        : id(id_), socket(socket_), rate(burst, perSecond) {}
+
+    std::uint64_t id;
+    QTcpSocket* socket;
+    ReceiveBuffer buffer;
+    Dispatcher dispatcher;
+    MessageFields fields;
+    RateLimiter rate;
+    bool closing = false;
+    bool passwordJobRunning = false;
+    int failedLogins = 0;
+
+    // Logged in: the account.
+    std::int64_t accountId = 0;
+    std::string accountName;
+
+    // In the game: the character and its player slot.
+    int slot = 0;
+    std::optional<CharacterRow> character;
+    bool mapPending = false; // a map change waits for the client's "needmap"
+    bool entered = false;    // "ingame" sent
+    StepPacer pacer;
+
+    bool loggedIn() const { return accountId != 0; }
+    bool inGame() const { return slot != 0 && character.has_value(); }
+};
+
+} // namespace corvel::server

@@ -1,0 +1,390 @@
+#include "server/storage/Database.h"
+
+#include <sqlite3.h>
+
+#include <QJsonDocument>
+
+#include "model/MapFile.h"
+
+namespace corvel::server {
+
+Statement::Statement(sqlite3* db, const char* sql) {
+    if (!db || sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+        stmt_ = nullptr;
+        failed_ = true;
+    }
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
+
+Statement& Statement::bind(int index, std::int64_t value) {
+    if (stmt_ && sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) failed_ = true;
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::string_view text) {
+    if (stmt_ && sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                                   SQLITE_TRANSIENT) != SQLITE_OK)
+        failed_ = true;
+    return *this;
+}
+
+Statement& Statement::bindBlob(int index, const void* data, std::size_t size) {
+    if (stmt_ && sqlite3_bind_blob(stmt_, index, data, static_cast<int>(size), SQLITE_TRANSIENT) != SQLITE_OK)
+        failed_ = true;
+    return *this;
+}
+
+bool Statement::step() {
+    if (!stmt_ || failed_) return false;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) failed_ = true;
+    return false;
+}
+
+void Statement::reset() {
+    if (stmt_) sqlite3_reset(stmt_);
+}
+
+bool Statement::run() {
+    while (step()) {}
+    return !failed_;
+}
+
+std::int64_t Statement::integer(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+
+std::string Statement::text(int column) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+}
+
+std::vector<std::uint8_t> Statement::blob(int column) const {
+    const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
+    const int n = sqlite3_column_bytes(stmt_, column);
+    return p ? std::vector<std::uint8_t>(p, p + n) : std::vector<std::uint8_t>();
+}
+
+namespace {
+
+const char* const kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts(
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  password_hash TEXT NOT NULL,
+  created INTEGER NOT NULL DEFAULT (strftime('%s','now')));
+CREATE TABLE IF NOT EXISTS characters(
+  id INTEGER PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  slot INTEGER NOT NULL CHECK (slot BETWEEN 1 AND 3),
+  name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  sex INTEGER NOT NULL, class INTEGER NOT NULL, sprite INTEGER NOT NULL,
+  level INTEGER NOT NULL, exp INTEGER NOT NULL, access INTEGER NOT NULL,
+  map INTEGER NOT NULL, x INTEGER NOT NULL, y INTEGER NOT NULL, dir INTEGER NOT NULL,
+  hp INTEGER NOT NULL, mp INTEGER NOT NULL, sp INTEGER NOT NULL,
+  str INTEGER NOT NULL, def INTEGER NOT NULL, speed INTEGER NOT NULL, magi INTEGER NOT NULL,
+  points INTEGER NOT NULL,
+  worn1 INTEGER NOT NULL, worn2 INTEGER NOT NULL, worn3 INTEGER NOT NULL, worn4 INTEGER NOT NULL,
+  spells BLOB NOT NULL,
+  UNIQUE (account_id, slot));
+CREATE TABLE IF NOT EXISTS inventory(
+  character_id INTEGER NOT NULL REFERENCES characters(id) ON DELETE CASCADE,
+  slot INTEGER NOT NULL, num INTEGER NOT NULL, value INTEGER NOT NULL, dur INTEGER NOT NULL,
+  PRIMARY KEY (character_id, slot));
+CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS definitions(
+  kind TEXT NOT NULL, num INTEGER NOT NULL, data TEXT NOT NULL, PRIMARY KEY (kind, num));
+CREATE TABLE IF NOT EXISTS maps(num INTEGER PRIMARY KEY, revision INTEGER NOT NULL, data BLOB NOT NULL);
+)sql";
+
+const char* const kCharacterColumns =
+    "id, account_id, slot, name, sex, class, sprite, level, exp, access, map, x, y, dir, hp, mp, sp, "
+    "str, def, speed, magi, points, worn1, worn2, worn3, worn4, spells";
+
+// Text bytes that cannot travel in a field are replaced, so a stored map always goes out whole.
+void MakeWireSafe(MapRecord& map) {
+    std::string name(map.Name.raw());
+    for (char& c : name) {
+        if (c == FIELD_SEPARATOR) c = ' ';
+        if (c == MESSAGE_TERMINATOR) c = '?';
+    }
+    map.Name = name;
+}
+
+class Transaction {
+public:
+    explicit Transaction(Database& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
+    ~Transaction() {
+        if (!done_) db_.exec("ROLLBACK");
+    }
+    bool commit() {
+        done_ = true;
+        return db_.exec("COMMIT");
+    }
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+} // namespace
+
+std::int32_t ContentRevision(const MapRecord& map) {
+    MapRecord copy = map;
+    copy.Revision = 0;
+    const MapFileBytes bytes = EncodeMap(copy);
+    std::uint32_t h = 2166136261u; // FNV-1a
+    for (std::uint8_t b : bytes) {
+        h ^= b;
+        h *= 16777619u;
+    }
+    // Positive, and far below the int32 limit so later edits can keep counting up.
+    return static_cast<std::int32_t>(h % 0x3FFFFFFFu) + 1;
+}
+
+Database::~Database() {
+    sqlite3_close(db_);
+}
+
+bool Database::exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool Database::open(const std::string& path, std::string& error) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        error = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    Statement wal(db_, "PRAGMA journal_mode=WAL");
+    if (!wal.step() || wal.text(0) != "wal") {
+        error = "cannot switch the database to WAL mode";
+        return false;
+    }
+    if (!exec("PRAGMA foreign_keys=ON") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema)) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    return true;
+}
+
+std::optional<AccountRow> Database::findAccount(std::string_view name) {
+    Statement s(db_, "SELECT id, name, password_hash FROM accounts WHERE name = ?1");
+    s.bind(1, name);
+    if (!s.step()) return std::nullopt;
+    return AccountRow{s.integer(0), s.text(1), s.text(2)};
+}
+
+bool Database::createAccount(std::string_view name, std::string_view passwordHash) {
+    Statement s(db_, "INSERT INTO accounts(name, password_hash) VALUES (?1, ?2)");
+    s.bind(1, name).bind(2, passwordHash);
+    return s.run();
+}
+
+bool Database::deleteAccount(std::int64_t id) {
+    Statement s(db_, "DELETE FROM accounts WHERE id = ?1");
+    s.bind(1, id);
+    return s.run() && sqlite3_changes(db_) == 1;
+}
+
+std::optional<CharacterRow> Database::readCharacter(Statement& s) {
+    CharacterRow r;
+    int c = 0;
+    r.id = s.integer(c++);
+    r.accountId = s.integer(c++);
+    r.slot = static_cast<int>(s.integer(c++));
+    r.name = s.text(c++);
+    for (int* f : {&r.sex, &r.classIndex, &r.sprite, &r.level}) *f = static_cast<int>(s.integer(c++));
+    r.exp = s.integer(c++);
+    for (int* f : {&r.access, &r.map, &r.x, &r.y, &r.dir}) *f = static_cast<int>(s.integer(c++));
+    for (std::int32_t* f : {&r.hp, &r.mp, &r.sp}) *f = static_cast<std::int32_t>(s.integer(c++));
+    for (int* f : {&r.str, &r.def, &r.speed, &r.magi, &r.points}) *f = static_cast<int>(s.integer(c++));
+    for (auto& w : r.worn) w = static_cast<std::uint8_t>(s.integer(c++));
+    const std::vector<std::uint8_t> spells = s.blob(c++);
+    for (std::size_t i = 0; i < r.spells.size() && i < spells.size(); ++i) r.spells[i] = spells[i];
+
+    Statement inv(db_, "SELECT slot, num, value, dur FROM inventory WHERE character_id = ?1");
+    inv.bind(1, r.id);
+    while (inv.step()) {
+        if (InventorySlot* slot = r.inv.find(inv.integer(0))) {
+            slot->Num = static_cast<std::uint8_t>(inv.integer(1));
+            slot->Value = static_cast<std::int32_t>(inv.integer(2));
+            slot->Dur = static_cast<std::int16_t>(inv.integer(3));
+        }
+    }
+    return r;
+}
+
+std::array<std::optional<CharacterRow>, LIMIT_CHARACTERS> Database::characters(std::int64_t accountId) {
+    std::array<std::optional<CharacterRow>, LIMIT_CHARACTERS> out;
+    const std::string sql =
+        std::string("SELECT ") + kCharacterColumns + " FROM characters WHERE account_id = ?1";
+    Statement s(db_, sql.c_str());
+    s.bind(1, accountId);
+    while (s.step()) {
+        const auto slot = s.integer(2);
+        if (slot >= 1 && slot <= LIMIT_CHARACTERS) out[static_cast<std::size_t>(slot - 1)] = readCharacter(s);
+    }
+    return out;
+}
+
+bool Database::characterNameTaken(std::string_view name) {
+    Statement s(db_, "SELECT 1 FROM characters WHERE name = ?1");
+    s.bind(1, name);
+    return s.step();
+}
+
+std::int64_t Database::createCharacter(const CharacterRow& r) {
+    Transaction t(*this);
+    Statement s(
+        db_, "INSERT INTO characters(account_id, slot, name, sex, class, sprite, level, exp, access, map, x, "
+             "y, dir, hp, mp, sp, str, def, speed, magi, points, worn1, worn2, worn3, worn4, spells) "
+             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, "
+             "?20, ?21, 0, 0, 0, 0, ?22)");
+    int i = 1;
+    s.bind(1, r.accountId).bind(2, r.slot).bind(3, r.name);
+    i = 4;
+    for (std::int64_t v : {std::int64_t{r.sex}, std::int64_t{r.classIndex}, std::int64_t{r.sprite},
+                           std::int64_t{r.level}, r.exp, std::int64_t{r.access}, std::int64_t{r.map},
+                           std::int64_t{r.x}, std::int64_t{r.y}, std::int64_t{r.dir}, std::int64_t{r.hp},
+                           std::int64_t{r.mp}, std::int64_t{r.sp}, std::int64_t{r.str}, std::int64_t{r.def},
+                           std::int64_t{r.speed}, std::int64_t{r.magi}, std::int64_t{r.points}})
+        s.bind(i++, v);
+    s.bindBlob(i++, r.spells.data(), r.spells.size());
+    if (!s.run()) return 0;
+    const std::int64_t id = sqlite3_last_insert_rowid(db_);
+    CharacterRow saved = r;
+    saved.id = id;
+    if (!saveCharacter(saved) || !t.commit()) return 0;
+    return id;
+}
+
+bool Database::deleteCharacter(std::int64_t id) {
+    Statement s(db_, "DELETE FROM characters WHERE id = ?1");
+    s.bind(1, id);
+    return s.run() && sqlite3_changes(db_) == 1;
+}
+
+bool Database::saveCharacter(const CharacterRow& r) {
+    const bool outer = sqlite3_get_autocommit(db_) != 0;
+    if (outer && !exec("BEGIN IMMEDIATE")) return false;
+    bool ok = true;
+    {
+        Statement s(
+            db_, "UPDATE characters SET sprite=?2, level=?3, exp=?4, access=?5, map=?6, x=?7, y=?8, dir=?9, "
+                 "hp=?10, mp=?11, sp=?12, str=?13, def=?14, speed=?15, magi=?16, points=?17, worn1=?18, "
+                 "worn2=?19, worn3=?20, worn4=?21, spells=?22 WHERE id=?1");
+        int i = 1;
+        s.bind(i++, r.id);
+        for (std::int64_t v :
+             {std::int64_t{r.sprite}, std::int64_t{r.level}, r.exp, std::int64_t{r.access},
+              std::int64_t{r.map}, std::int64_t{r.x}, std::int64_t{r.y}, std::int64_t{r.dir},
+              std::int64_t{r.hp}, std::int64_t{r.mp}, std::int64_t{r.sp}, std::int64_t{r.str},
+              std::int64_t{r.def}, std::int64_t{r.speed}, std::int64_t{r.magi}, std::int64_t{r.points}})
+            s.bind(i++, v);
+        for (std::uint8_t w : r.worn) s.bind(i++, std::int64_t{w});
+        s.bindBlob(i++, r.spells.data(), r.spells.size());
+        ok = s.run();
+        Statement clear(db_, "DELETE FROM inventory WHERE character_id = ?1");
+        clear.bind(1, r.id);
+        ok = ok && clear.run();
+        Statement ins(
+            db_, "INSERT INTO inventory(character_id, slot, num, value, dur) VALUES (?1, ?2, ?3, ?4, ?5)");
+        for (long slot = 1; ok && slot <= LIMIT_INVENTORY; ++slot) {
+            const InventorySlot& inv = r.inv[slot];
+            if (inv.Num == 0) continue;
+            ins.reset();
+            ins.bind(1, r.id).bind(2, slot).bind(3, std::int64_t{inv.Num}).bind(4, std::int64_t{inv.Value});
+            ins.bind(5, std::int64_t{inv.Dur});
+            ok = ins.run();
+        }
+    }
+    if (outer) {
+        if (ok) return exec("COMMIT");
+        exec("ROLLBACK");
+    }
+    return ok;
+}
+
+bool Database::worldSeeded() {
+    Statement s(db_, "SELECT value FROM settings WHERE key = 'seeded'");
+    return s.step() && s.text(0) == "1";
+}
+
+bool Database::seedWorld(const WorldSource& source) {
+    Transaction t(*this);
+    if (!exec("DELETE FROM definitions") || !exec("DELETE FROM maps")) return false;
+    Statement start(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES ('start', ?1)");
+    start.bind(1, QJsonDocument(source.start).toJson(QJsonDocument::Compact).toStdString());
+    if (!start.run()) return false;
+    for (const DefinitionSource& def : source.definitions) {
+        Statement s(db_, "INSERT OR REPLACE INTO definitions(kind, num, data) VALUES (?1, ?2, ?3)");
+        s.bind(1, KindName(def.kind)).bind(2, def.num);
+        s.bind(3, QJsonDocument(def.data).toJson(QJsonDocument::Compact).toStdString());
+        if (!s.run()) return false;
+    }
+    for (const auto& [num, record] : source.maps) {
+        MapRecord map = record;
+        MakeWireSafe(map);
+        map.Revision = ContentRevision(map);
+        const MapFileBytes bytes = EncodeMap(map);
+        Statement s(db_, "INSERT INTO maps(num, revision, data) VALUES (?1, ?2, ?3)");
+        s.bind(1, num).bind(2, map.Revision).bindBlob(3, bytes.data(), bytes.size());
+        if (!s.run()) return false;
+    }
+    Statement seeded(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES ('seeded', '1')");
+    return seeded.run() && t.commit();
+}
+
+bool Database::loadWorld(World& world) {
+    world = World{};
+    {
+        Statement s(db_, "SELECT value FROM settings WHERE key = 'start'");
+        if (s.step())
+            ApplyStart(world, QJsonDocument::fromJson(QByteArray::fromStdString(s.text(0))).object());
+    }
+    const std::pair<const char*, DefinitionKind> kinds[] = {{"class", DefinitionKind::Class},
+                                                            {"item", DefinitionKind::Item},
+                                                            {"npc", DefinitionKind::Npc},
+                                                            {"shop", DefinitionKind::Shop},
+                                                            {"spell", DefinitionKind::Spell}};
+    for (const auto& [name, kind] : kinds) {
+        Statement s(db_, "SELECT num, data FROM definitions WHERE kind = ?1 ORDER BY num");
+        s.bind(1, name);
+        while (s.step()) {
+            DefinitionSource def{kind, static_cast<int>(s.integer(0)),
+                                 QJsonDocument::fromJson(QByteArray::fromStdString(s.text(1))).object()};
+            ApplyDefinition(world, def);
+        }
+    }
+    Statement maps(db_, "SELECT num, revision, data FROM maps ORDER BY num");
+    while (maps.step()) {
+        const auto num = maps.integer(0);
+        const std::vector<std::uint8_t> bytes = maps.blob(2);
+        MapRecord map;
+        if (!ValidMapNumber(num) || !DecodeMap(bytes, map)) continue;
+        map.Revision = static_cast<std::int32_t>(maps.integer(1));
+        MakeWireSafe(map);
+        world.maps[static_cast<int>(num)] = map;
+    }
+    return !maps.failed() && !world.maps.empty();
+}
+
+std::int32_t Database::saveMap(int num, MapRecord map) {
+    Statement cur(db_, "SELECT revision FROM maps WHERE num = ?1");
+    cur.bind(1, num);
+    const std::int64_t old = cur.step() ? cur.integer(0) : 0;
+    map.Revision = static_cast<std::int32_t>(old >= 0x7FFFFFFF ? 1 : old + 1);
+    MakeWireSafe(map);
+    const MapFileBytes bytes = EncodeMap(map);
+    Statement s(db_, "INSERT OR REPLACE INTO maps(num, revision, data) VALUES (?1, ?2, ?3)");
+    s.bind(1, num).bind(2, map.Revision).bindBlob(3, bytes.data(), bytes.size());
+    return s.run() ? map.Revision : 0;
+}
+
+} // namespace corvel::server

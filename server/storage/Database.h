@@ -1,0 +1,119 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/Records.h"
+#include "server/world/World.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The server's storage: accounts, characters and the world, in one SQLite
+// file (WAL mode). Every value from outside reaches SQL only as a bound parameter.
+namespace corvel::server {
+
+struct AccountRow {
+    std::int64_t id = 0;
+    std::string name;
+    std::string passwordHash;
+};
+
+struct CharacterRow {
+    std::int64_t id = 0;
+    std::int64_t accountId = 0;
+    int slot = 0;
+    std::string name;
+    int sex = 0;
+    int classIndex = 0;
+    int sprite = 0;
+    int level = 1;
+    std::int64_t exp = 0;
+    int access = 0;
+    int map = 1, x = 0, y = 0, dir = 1;
+    std::int32_t hp = 0, mp = 0, sp = 0;
+    int str = 0, def = 0, speed = 0, magi = 0;
+    int points = 0;
+    Table<InventorySlot, 1, LIMIT_INVENTORY> inv;
+    std::array<std::uint8_t, WORN_SLOTS> worn{};
+    std::array<std::uint8_t, LIMIT_PLAYER_SPELLS> spells{};
+};
+
+// One prepared statement; finalized when it goes out of scope.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return stmt_ != nullptr; }
+    Statement& bind(int index, std::int64_t value);
+    Statement& bind(int index, std::string_view text);
+    Statement& bindBlob(int index, const void* data, std::size_t size);
+    // True while a row is available; false when done or on an error (see failed()).
+    bool step();
+    // Runs the statement to completion; true when it succeeded.
+    bool run();
+    // Makes the statement ready to run again with new bindings.
+    void reset();
+    bool failed() const { return failed_; }
+
+    std::int64_t integer(int column) const;
+    std::string text(int column) const;
+    std::vector<std::uint8_t> blob(int column) const;
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    bool failed_ = false;
+};
+
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens or creates the file and its tables. On failure `error` tells why.
+    bool open(const std::string& path, std::string& error);
+    sqlite3* handle() const { return db_; }
+    bool exec(const char* sql);
+
+    // Accounts. Names compare without regard to letter case.
+    std::optional<AccountRow> findAccount(std::string_view name);
+    // False when the name is taken (or the write failed).
+    bool createAccount(std::string_view name, std::string_view passwordHash);
+    bool deleteAccount(std::int64_t id);
+
+    // Characters of an account by slot (index 0 is slot 1).
+    std::array<std::optional<CharacterRow>, LIMIT_CHARACTERS> characters(std::int64_t accountId);
+    bool characterNameTaken(std::string_view name);
+    // The new row's id, or 0 when the name or slot is taken.
+    std::int64_t createCharacter(const CharacterRow& row);
+    bool deleteCharacter(std::int64_t id);
+    // Writes position, vitals, statistics, inventory, worn items and spells.
+    bool saveCharacter(const CharacterRow& row);
+
+    // The world: seeded once, then read at every start.
+    bool worldSeeded();
+    bool seedWorld(const WorldSource& source);
+    bool loadWorld(World& world);
+    // Stores a changed map with its revision raised by one; returns the new revision.
+    std::int32_t saveMap(int num, MapRecord map);
+
+private:
+    std::optional<CharacterRow> readCharacter(Statement& s);
+    sqlite3* db_ = nullptr;
+};
+
+// A revision for a map seeded from content: derived from the content, so a
+// rebuilt database does not hand out a revision that an old cache already
+// holds for different content.
+std::int32_t ContentRevision(const MapRecord& map);
+
+} // namespace corvel::server

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "model/Records.h"
+
+// The definitions and maps the server plays with, as read from the sample
+// world folder (world.json and maps/mapN.dat) or from the database.
+namespace corvel::server {
+
+struct ClassDef {
+    ClassRecord record;
+    std::int16_t sprite = 0;
+};
+
+struct StartPoint {
+    int map = 1, x = 7, y = 6;
+};
+
+struct World {
+    StartPoint start;
+    std::vector<ClassDef> classes;
+    Table<ItemRecord, 1, LIMIT_ITEMS> items;
+    Table<NpcRecord, 1, LIMIT_NPCS> npcs;
+    Table<ShopRecord, 1, LIMIT_SHOPS> shops;
+    Table<SpellRecord, 1, LIMIT_SPELLS> spells;
+    std::map<int, MapRecord> maps;
+
+    const MapRecord* map(int n) const {
+        const auto it = maps.find(n);
+        return it == maps.end() ? nullptr : &it->second;
+    }
+};
+
+// One definition as it is written in world.json and stored in the database.
+enum class DefinitionKind { Class, Item, Npc, Shop, Spell };
+const char* KindName(DefinitionKind kind);
+
+struct DefinitionSource {
+    DefinitionKind kind;
+    int num = 0; // class index from 0, other definitions from 1
+    QJsonObject data;
+};
+
+// The world folder before it is seeded into the database.
+struct WorldSource {
+    QJsonObject start;
+    std::vector<DefinitionSource> definitions;
+    std::map<int, MapRecord> maps;
+};
+
+// Reads world.json and the map files it names. Returns nullopt and an error
+// text when the folder cannot be used; single bad entries are skipped.
+std::optional<WorldSource> ReadWorldFolder(const QString& folder, QString& error);
+
+// Applies one definition to the world; false when it is out of range.
+bool ApplyDefinition(World& world, const DefinitionSource& def);
+void ApplyStart(World& world, const QJsonObject& start);
+
+} // namespace corvel::server

@@ -1,0 +1,351 @@
+// End-to-end exchanges with the real server over loopback sockets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ServerHarness.h"
+
+namespace corvel::server::testing {
+namespace {
+
+std::size_t IndexOf(const std::vector<std::string>& names, const std::string& name) {
+    return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
+TEST(ServerFlow, AccountCharacterAndFirstEntryFollowTheExpectedSequence) {
+    ServerHarness h;
+    RawClient c(h.port());
+    ASSERT_TRUE(c.connected());
+
+    c.send("newaccount", {"Alice", "secret1"});
+    EXPECT_EQ(c.waitFor("alertmsg").at(1), "Your account has been created!");
+    c.send("newaccount", {"alice", "other"});
+    EXPECT_EQ(c.waitFor("alertmsg").at(1), "Sorry, that account name is already taken!");
+
+    c.send("login", {"Alice", "secret1", "1", "0", "0"});
+    const Fields empty = c.waitFor("allchars");
+    ASSERT_GE(empty.size(), 10u);
+    for (std::size_t i = 1; i <= 9; i += 3) EXPECT_EQ(empty[i], "");
+
+    c.send("getclasses");
+    const Fields classes = c.waitFor("newcharclasses");
+    ASSERT_GE(classes.size(), 18u);
+    EXPECT_EQ(classes[1], "1"); // highest index: two classes
+    EXPECT_EQ(classes[2], "Warrior");
+    EXPECT_EQ(classes[3], "30");
+    EXPECT_EQ(classes[10], "Mage");
+
+    c.send("addchar", {"Ann", "1", "1", "2"});
+    const Fields chars = c.waitFor("allchars");
+    ASSERT_GE(chars.size(), 10u);
+    EXPECT_EQ(chars[1], "");
+    EXPECT_EQ(chars[4], "Ann");
+    EXPECT_EQ(chars[5], "Mage");
+    EXPECT_EQ(chars[6], "1");
+
+    c.send("usechar", {"2"});
+    const Fields ok = c.waitFor("loginok", 5000);
+    ASSERT_EQ(ok.size(), 2u);
+    EXPECT_EQ(ok[1], "1");
+    const Fields check = c.waitFor("checkformap");
+    ASSERT_EQ(check.size(), 3u);
+    EXPECT_EQ(check[1], "1");
+    // Before the map check came definitions, own state and own player data, in that order.
+    c.send("needmap", {"yes"});
+    ASSERT_TRUE(c.receives("ingame", 5000));
+    const auto names = c.pendingNames();
+    const std::vector<std::string> order = {"mapdata", "mapitemdata", "mapnpcdata", "mapdone", "ingame"};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i)
+        EXPECT_LT(IndexOf(names, order[i]), IndexOf(names, order[i + 1])) << order[i];
+
+    const Fields map = c.waitFor("mapdata");
+    ASSERT_EQ(map.size(), 1555u);
+    EXPECT_EQ(map[1], "1");
+    EXPECT_EQ(map[2], "Town");
+    EXPECT_EQ(map[8], "2");                         // right neighbour
+    EXPECT_EQ(map[14 + 8 * (5 + 16 * 5) + 4], "1"); // (5,5) blocked
+    const Fields items = c.waitFor("mapitemdata");
+    ASSERT_EQ(items.size(), 101u);
+    EXPECT_EQ(items[1], "1");  // gold
+    EXPECT_EQ(items[2], "25"); // amount
+    EXPECT_EQ(items[4], "2");
+    const Fields npcs = c.waitFor("mapnpcdata");
+    ASSERT_EQ(npcs.size(), 21u);
+    EXPECT_EQ(npcs[1], "1");
+}
+
+TEST(ServerFlow, GameDataPrecedesTheMapCheck) {
+    ServerHarness h;
+    RawClient c(h.port());
+    c.createAccount("Bobby", "pw123");
+    c.login("Bobby", "pw123");
+    c.createCharacter("Bob");
+    c.send("usechar", {"1"});
+    ASSERT_TRUE(c.receives("checkformap", 5000));
+    const auto names = c.pendingNames();
+    for (const char* n :
+         {"loginok", "classesdata", "updateitem", "updatenpc", "updateshop", "updatespell", "playerinv",
+          "playerworneq", "playerhp", "playermp", "playersp", "playerstats", "playerdata"})
+        EXPECT_LT(IndexOf(names, n), IndexOf(names, "checkformap")) << n;
+    const Fields hp = c.waitFor("playerhp");
+    EXPECT_EQ(hp.at(1), "30");
+    EXPECT_EQ(hp.at(2), "30");
+    const Fields own = c.waitFor("playerdata");
+    ASSERT_EQ(own.size(), 10u);
+    EXPECT_EQ(own[2], "Bob");
+    EXPECT_EQ(own[3], "1"); // warrior sprite
+    EXPECT_EQ(own[4], "1");
+    EXPECT_EQ(own[5], "7");
+    EXPECT_EQ(own[6], "6");
+}
+
+TEST(ServerFlow, ClientWithValidCacheAnswersNoAndGetsNoMapData) {
+    ServerHarness h;
+    {
+        RawClient c(h.port());
+        c.createAccount("Carol", "pw123");
+        c.login("Carol", "pw123");
+        c.createCharacter("Cara");
+        ASSERT_NE(c.enterGame(1, true), 0);
+    }
+    QTest::qWait(100);
+    RawClient c(h.port());
+    c.login("Carol", "pw123");
+    c.send("usechar", {"1"});
+    const Fields check = c.waitFor("checkformap");
+    ASSERT_EQ(check.size(), 3u);
+    c.send("needmap", {"no"});
+    ASSERT_TRUE(c.receives("ingame", 5000));
+    const auto names = c.pendingNames();
+    EXPECT_EQ(IndexOf(names, "mapdata"), names.size());
+    EXPECT_LT(IndexOf(names, "mapitemdata"), IndexOf(names, "mapdone"));
+    EXPECT_LT(IndexOf(names, "mapdone"), IndexOf(names, "ingame"));
+}
+
+struct TwoPlayers : ::testing::Test {
+    ServerHarness h;
+    RawClient a{h.port()};
+    RawClient b{h.port()};
+    int slotA = 0, slotB = 0;
+    void SetUp() override {
+        a.createAccount("Anna", "pw123");
+        a.login("Anna", "pw123");
+        a.createCharacter("Ann");
+        slotA = a.enterGame();
+        b.createAccount("Benno", "pw123");
+        b.login("Benno", "pw123");
+        b.createCharacter("Ben");
+        slotB = b.enterGame();
+        ASSERT_NE(slotA, 0);
+        ASSERT_NE(slotB, 0);
+        // Ben arrived on Ann's map at the start point: Ann stands there too, so move Ann aside first.
+        a.drop();
+        b.drop();
+    }
+    // One step with the clock moved on, so pacing never interferes.
+    void step(RawClient& c, int dir, int moving = 1) {
+        h.clock().advance(500);
+        c.send("playermove", {std::to_string(dir), std::to_string(moving)});
+        ASSERT_TRUE(c.sync());
+    }
+};
+
+TEST_F(TwoPlayers, EachSeesTheOtherArriveWalkAndTalk) {
+    step(a, 0); // Ann up to (7,5)
+    const Fields seen = b.waitFor("playermove");
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(Num(seen, 1), slotA);
+    EXPECT_EQ(Num(seen, 2), 7);
+    EXPECT_EQ(Num(seen, 3), 5);
+    EXPECT_EQ(Num(seen, 4), 0);
+    EXPECT_EQ(Num(seen, 5), 1);
+    EXPECT_FALSE(a.receives("playermove", 100)); // not echoed to the mover
+
+    a.send("playerdir", {"3"});
+    const Fields dir = b.waitFor("playerdir");
+    EXPECT_EQ(Num(dir, 1), slotA);
+    EXPECT_EQ(Num(dir, 2), 3);
+
+    a.send("saymsg", {"Hello there"});
+    const Fields said = b.waitFor("saymsg");
+    ASSERT_EQ(said.size(), 3u);
+    EXPECT_EQ(said[1], "Ann: Hello there");
+    EXPECT_EQ(said[2], "15");
+    EXPECT_EQ(a.waitFor("saymsg").at(1), "Ann: Hello there");
+
+    a.send("emotemsg", {"waves."});
+    EXPECT_EQ(b.waitFor("saymsg").at(1), "Ann waves.");
+    a.send("broadcastmsg", {"Anyone?"});
+    const Fields broad = b.waitFor("broadcastmsg");
+    EXPECT_EQ(broad.at(1), "Ann broadcasts: Anyone?");
+    EXPECT_EQ(broad.at(2), "13");
+
+    a.send("playermsg", {"ben", "psst"});
+    const Fields told = b.waitFor("playermsg");
+    EXPECT_EQ(told.at(1), "Ann tells you, \"psst\"");
+    EXPECT_EQ(told.at(2), "10");
+    EXPECT_EQ(a.waitFor("playermsg").at(1), "You tell Ben, \"psst\"");
+    a.send("playermsg", {"Nobody", "hi"});
+    EXPECT_EQ(a.waitFor("playermsg").at(1), "That player is not online.");
+}
+
+TEST_F(TwoPlayers, InformationRequestsAnswerAsChatLines) {
+    a.send("WHOSONLINE");
+    EXPECT_EQ(a.waitFor("playermsg").at(1), "There is 1 other player online: Ben.");
+    a.send("playerinforequest", {"Ben"});
+    EXPECT_EQ(a.waitFor("playermsg").at(1), "Ben is a level 1 Warrior.");
+    a.send("getstats");
+    EXPECT_EQ(a.waitFor("playermsg").at(1), "Stats for Ann, level 1:");
+    EXPECT_EQ(a.waitFor("playermsg").at(1), "HP: 30/30  MP: 5/5  SP: 20/20");
+    a.send("trade");
+    const Fields trade = a.waitFor("trade");
+    ASSERT_EQ(trade.size(), 35u);
+    EXPECT_EQ(trade[1], "1");
+    EXPECT_EQ(trade[2], "1");
+    EXPECT_EQ(trade[3], "1");
+    EXPECT_EQ(trade[4], "10");
+    a.send("spells");
+    EXPECT_EQ(a.waitFor("spells").size(), 21u);
+}
+
+TEST_F(TwoPlayers, MovesAreCheckedAgainstTheMapAndOtherPlayers) {
+    // Ann and Ben both stand on (7,6): a step onto the other's cell is refused.
+    step(a, 1); // Ann to (7,7)
+    ASSERT_FALSE(b.waitFor("playermove").empty());
+    step(b, 1); // Ben into Ann
+    const Fields back = b.waitFor("playerxy");
+    EXPECT_EQ(Num(back, 1), 7);
+    EXPECT_EQ(Num(back, 2), 6);
+    EXPECT_FALSE(a.receives("playermove", 100));
+
+    // Walk Ben to (5,6) and then up into the wall at (5,5).
+    step(b, 2);
+    step(b, 2);
+    EXPECT_EQ(Num(a.waitFor("playermove"), 2), 6);
+    EXPECT_EQ(Num(a.waitFor("playermove"), 2), 5);
+    step(b, 0);
+    const Fields wall = b.waitFor("playerxy");
+    EXPECT_EQ(Num(wall, 1), 5);
+    EXPECT_EQ(Num(wall, 2), 6);
+    // And right of it, the closed door at (6,5).
+    step(b, 3);
+    a.waitFor("playermove");
+    step(b, 0);
+    EXPECT_EQ(Num(b.waitFor("playerxy"), 2), 6);
+}
+
+TEST_F(TwoPlayers, StepsFasterThanRunningAreRefused) {
+    // Running needs 200 ms a cell; after the reserve is spent, steps 50 ms apart are refused.
+    int refused = 0;
+    for (int i = 0; i < 6; ++i) {
+        h.clock().advance(50);
+        a.send("playermove", {i % 2 ? "1" : "0", "2"});
+    }
+    for (int i = 0; i < 6; ++i)
+        if (a.receives("playerxy", i == 0 ? 1000 : 50)) {
+            a.waitFor("playerxy");
+            ++refused;
+        }
+    EXPECT_GE(refused, 2);
+    // Malformed moves are refused, not guessed.
+    h.clock().advance(1000);
+    a.send("playermove", {"7", "1"});
+    EXPECT_FALSE(a.waitFor("playerxy").empty());
+}
+
+TEST_F(TwoPlayers, WalkingOffAnEdgeChangesMapAndBothSeeIt) {
+    for (int i = 0; i < 8; ++i) step(a, 3); // (7,6) to (15,6)
+    for (int i = 0; i < 8; ++i) ASSERT_FALSE(b.waitFor("playermove").empty());
+    a.send("requestnewmap", {"3"});
+    const Fields own = a.waitFor("playerdata");
+    EXPECT_EQ(Num(own, 4), 2);
+    EXPECT_EQ(Num(own, 5), 0);
+    EXPECT_EQ(Num(own, 6), 6);
+    EXPECT_EQ(Num(a.waitFor("checkformap"), 1), 2);
+    a.send("needmap", {"yes"});
+    EXPECT_EQ(a.waitFor("mapdata").at(2), "Field");
+    EXPECT_FALSE(a.waitFor("mapdone").empty());
+    EXPECT_FALSE(a.receives("ingame", 100)); // only on entering the game
+
+    const Fields left = b.waitFor("playerdata");
+    EXPECT_EQ(Num(left, 1), slotA);
+    EXPECT_EQ(Num(left, 4), 2);
+    // Ben no longer sees Ann's steps.
+    step(a, 3);
+    EXPECT_FALSE(b.receives("playermove", 200));
+
+    // Back over the left edge to map 1: Ben sees Ann arrive and Ann gets Ben's data after the map.
+    step(a, 2);
+    a.send("requestnewmap", {"2"});
+    a.waitFor("checkformap");
+    a.send("needmap", {"no"});
+    a.waitFor("mapdone");
+    const Fields ben = a.waitFor("playerdata");
+    EXPECT_EQ(Num(ben, 1), slotB);
+    EXPECT_EQ(Num(ben, 4), 1);
+    const Fields back = b.waitFor("playerdata");
+    EXPECT_EQ(Num(back, 4), 1);
+    EXPECT_EQ(Num(back, 5), 15);
+}
+
+TEST_F(TwoPlayers, RequestingAMapAwayFromAnEdgeResendsTheCurrentMap) {
+    a.send("requestnewmap", {"0"}); // (7,6) is not on the top edge
+    EXPECT_EQ(Num(a.waitFor("checkformap"), 1), 1);
+    a.send("needmap", {"no"});
+    EXPECT_FALSE(a.waitFor("mapdone").empty());
+}
+
+TEST_F(TwoPlayers, SteppingOnAWarpMovesThePlayer) {
+    // (7,6) -> (10,2): three right, four up.
+    for (int i = 0; i < 3; ++i) step(a, 3);
+    for (int i = 0; i < 4; ++i) step(a, 0);
+    const Fields check = a.waitFor("checkformap");
+    EXPECT_EQ(Num(check, 1), 3);
+    a.send("needmap", {"yes"});
+    EXPECT_EQ(a.waitFor("mapdata").at(2), "Cave");
+    a.waitFor("mapdone");
+    EXPECT_EQ(Num(b.waitFor("playerdata"), 4), 3);
+}
+
+TEST_F(TwoPlayers, LeavingSavesThePositionAndEmptiesTheSlotForOthers) {
+    step(a, 0);
+    step(a, 0);
+    b.waitFor("playermove");
+    a.close();
+    const Fields gone = b.waitFor("playerdata");
+    EXPECT_EQ(Num(gone, 1), slotA);
+    EXPECT_EQ(gone.at(2), "");
+
+    RawClient again(h.port());
+    again.login("Anna", "pw123");
+    again.send("usechar", {"1"});
+    const Fields own = again.waitFor("playerdata");
+    EXPECT_EQ(Num(own, 5), 7);
+    EXPECT_EQ(Num(own, 6), 4);
+    EXPECT_EQ(Num(own, 7), 0);
+}
+
+TEST(ServerFlow, PositionSurvivesARestart) {
+    ServerHarness h;
+    {
+        RawClient c(h.port());
+        c.createAccount("Dora", "pw123");
+        c.login("Dora", "pw123");
+        c.createCharacter("Dee");
+        c.enterGame();
+        h.clock().advance(500);
+        c.send("playermove", {"2", "1"});
+        QTest::qWait(100);
+    }
+    QTest::qWait(100);
+    h.restart();
+    RawClient c(h.port());
+    c.login("Dora", "pw123");
+    c.send("usechar", {"1"});
+    const Fields own = c.waitFor("playerdata");
+    EXPECT_EQ(Num(own, 5), 6);
+    EXPECT_EQ(Num(own, 6), 6);
+}
+
+} // namespace
+} // namespace corvel::server::testing

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QString>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Clock.h"
+#include "model/Codes.h"
+#include "model/Records.h"
+#include "net/wire/ReceiveBuffer.h"
+#include "server/net/GameServer.h"
+
+namespace corvel::server::testing {
+
+using Fields = std::vector<std::string>;
+
+// The fixture world: three maps.
+//  map 1 "Town": wall at (5,5), closed door at (6,5), warp at (10,2) to map 3 (3,3),
+//         right edge to map 2, an item tile at (2,2), NPC 1 in its first slot.
+//  map 2 "Field": left edge back to map 1.
+//  map 3 "Cave": no exits.
+// Start point: map 1 at (7,6).
+void WriteFixtureWorld(const QString& folder);
+MapRecord FixtureMap(int num);
+
+// A server on a loopback port with a fixture world, fast password hashing and a hand-set clock.
+class ServerHarness {
+public:
+    ServerHarness();
+    explicit ServerHarness(ServerOptions options);
+    GameServer& server() { return *server_; }
+    quint16 port() const { return port_; }
+    ManualClock& clock() { return clock_; }
+    QString dataDir() const { return data_.path(); }
+    // Rebuilds the server on the same data folder (a restart).
+    void restart();
+
+private:
+    void build(ServerOptions options);
+    QTemporaryDir world_;
+    QTemporaryDir data_;
+    ServerOptions options_;
+    ManualClock clock_;
+    std::unique_ptr<GameServer> server_;
+    quint16 port_ = 0;
+};
+
+// A minimal raw-socket client speaking the wire format, for driving the server.
+class RawClient {
+public:
+    explicit RawClient(quint16 port);
+    bool connected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
+    void send(const std::string& name, const Fields& fields = {});
+    void sendRaw(const QByteArray& bytes);
+    void close() { socket_.abort(); }
+
+    // Waits (running the event loop) for the next message of that name, removes
+    // it and everything received before it, and returns its fields (name first).
+    // Empty when it does not come within the time.
+    Fields waitFor(const std::string& name, int timeoutMs = 5000);
+    // Whether a message of that name is received within the time (it is not removed).
+    bool receives(const std::string& name, int timeoutMs);
+    // Waits until the server closes the connection.
+    bool waitForDisconnect(int timeoutMs = 5000);
+    // Messages received and not yet taken, oldest first.
+    const std::deque<Fields>& pending() const { return queue_; }
+    void drop() { queue_.clear(); }
+    // Returns once the server has handled everything sent so far (a request it
+    // always answers goes through after them); other messages stay queued.
+    bool sync(int timeoutMs = 5000);
+    std::vector<std::string> pendingNames() const;
+
+    // Shortcuts for the usual way in: account, character, game.
+    void createAccount(const std::string& name, const std::string& password);
+    void login(const std::string& name, const std::string& password);
+    void createCharacter(const std::string& name, int slot = 1, int cls = 0);
+    // "usechar" through "ingame", answering "needmap" as asked. Returns the player slot.
+    int enterGame(int charSlot = 1, bool needMap = true);
+
+private:
+    void onReadyRead();
+    QTcpSocket socket_;
+    ReceiveBuffer buffer_;
+    std::deque<Fields> queue_;
+};
+
+Fields Split(std::string_view message);
+long Num(const Fields& f, std::size_t i);
+
+} // namespace corvel::server::testing
