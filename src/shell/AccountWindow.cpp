@@ -40,7 +40,9 @@ QLabel* CaptionLabel(QWidget* parent, const char* objectName, const QString& tex
 } // namespace
 
 AccountWindow::AccountWindow(Kind kind)
-    : FrontEndWindow(QLatin1String(LookOf(kind).objectName), QSize(480, 390)), kind_(kind) {
+    : FrontEndWindow(QLatin1String(LookOf(kind).objectName), QSize(480, 390),
+                     QLatin1String(LookOf(kind).heading)),
+      kind_(kind) {
     const Look look = LookOf(kind);
     auto* heading = new ArtPicture(QLatin1String(look.pictureName), ArtPicture::Kind::Ribbon,
                                    QLatin1String(look.heading), this);

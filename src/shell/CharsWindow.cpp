@@ -2,7 +2,8 @@
 
 namespace corvel {
 
-CharsWindow::CharsWindow() : FrontEndWindow(QStringLiteral("frmChars"), QSize(520, 440)) {
+CharsWindow::CharsWindow()
+    : FrontEndWindow(QStringLiteral("frmChars"), QSize(520, 440), QStringLiteral("Character list")) {
     auto* scene = new ArtPicture(QStringLiteral("Picture1"), ArtPicture::Kind::DuskScene,
                                  QStringLiteral("A keep under the moon at dusk"), this);
     scene->setGeometry(28, 28, 464, 86);

@@ -15,7 +15,8 @@ QLabel* Line(QWidget* parent, const QString& text, QRect geometry, QFont font, Q
 }
 } // namespace
 
-CreditsWindow::CreditsWindow() : FrontEndWindow(QStringLiteral("frmCredits"), QSize(520, 500)) {
+CreditsWindow::CreditsWindow()
+    : FrontEndWindow(QStringLiteral("frmCredits"), QSize(520, 500), QStringLiteral("Credits")) {
     auto* heading =
         new ArtPicture(QStringLiteral("Picture1"), ArtPicture::Kind::Ribbon, QStringLiteral("Credits"), this);
     heading->setGeometry(90, 30, 340, 56);
@@ -40,7 +41,8 @@ CreditsWindow::CreditsWindow() : FrontEndWindow(QStringLiteral("frmCredits"), QS
                          QLatin1String(c.heading) == QLatin1String("Tile/Sprite Art:");
         Line(this, QLatin1String(c.heading), QRect(sub ? 70 : 50, y, 170, 28), ArtTextFont(15, true),
              Qt::AlignRight);
-        Line(this, QLatin1String(c.names), QRect(256, y, 220, 28), ArtTextFont(15), Qt::AlignLeft);
+        if (*c.names)
+            Line(this, QLatin1String(c.names), QRect(256, y, 220, 28), ArtTextFont(15), Qt::AlignLeft);
         y += 32;
     }
     y += 14;

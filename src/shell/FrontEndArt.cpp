@@ -365,8 +365,9 @@ void ArtPicture::paintEvent(QPaintEvent*) {
     }
 }
 
-FrontEndWindow::FrontEndWindow(const QString& objectName, QSize size) {
+FrontEndWindow::FrontEndWindow(const QString& objectName, QSize size, const QString& purpose) {
     setObjectName(objectName);
+    setAccessibleDescription(purpose);
     setWindowTitle(kCaptionGame);
     setFixedSize(size);
     setStyleSheet(ParchmentControlStyle());

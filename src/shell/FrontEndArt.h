@@ -63,7 +63,8 @@ private:
 class FrontEndWindow : public QWidget {
     Q_OBJECT
 public:
-    FrontEndWindow(const QString& objectName, QSize size);
+    // `purpose` tells a screen reader which window this is: every caption is the game's name.
+    FrontEndWindow(const QString& objectName, QSize size, const QString& purpose);
 
 signals:
     void closeRequested();

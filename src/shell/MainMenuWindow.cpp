@@ -2,7 +2,8 @@
 
 namespace corvel {
 
-MainMenuWindow::MainMenuWindow() : FrontEndWindow(QStringLiteral("frmMainMenu"), QSize(560, 520)) {
+MainMenuWindow::MainMenuWindow()
+    : FrontEndWindow(QStringLiteral("frmMainMenu"), QSize(560, 520), QStringLiteral("Main menu")) {
     auto* picture = new ArtPicture(QStringLiteral("Picture1"), ArtPicture::Kind::DuskSceneWithTitle,
                                    QStringLiteral("Corvel, a keep under the moon at dusk"), this);
     picture->setGeometry(28, 28, 504, 214);

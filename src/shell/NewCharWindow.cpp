@@ -21,7 +21,8 @@ QLabel* CaptionLabel(QWidget* parent, const QString& text, QRect geometry) {
 }
 } // namespace
 
-NewCharWindow::NewCharWindow() : FrontEndWindow(QStringLiteral("frmNewChar"), QSize(520, 510)) {
+NewCharWindow::NewCharWindow()
+    : FrontEndWindow(QStringLiteral("frmNewChar"), QSize(520, 510), QStringLiteral("New character")) {
     auto* scene = new ArtPicture(QStringLiteral("Picture1"), ArtPicture::Kind::DuskScene,
                                  QStringLiteral("A keep under the moon at dusk"), this);
     scene->setGeometry(28, 28, 464, 80);
@@ -41,6 +42,7 @@ NewCharWindow::NewCharWindow() : FrontEndWindow(QStringLiteral("frmNewChar"), QS
     cmbClass = new QComboBox(this);
     cmbClass->setObjectName(QStringLiteral("cmbClass"));
     cmbClass->setAccessibleName(QStringLiteral("Class"));
+    cmbClass->setAccessibleDescription(QStringLiteral("Class"));
     cmbClass->setGeometry(156, 192, 300, 34);
     classCaption->setBuddy(cmbClass);
 
