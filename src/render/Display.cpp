@@ -110,6 +110,8 @@ const ConstPixelView& Display::View(SheetKind kind, BlitMode mode) const {
 }
 
 void Display::CopyCell(SheetKind kind, CellOrigin cell, int x, int y, BlitMode mode) {
+    // A cell cut by the sheet's edge belongs to a broken sheet: nothing of it is drawn.
+    if (!HasCell(kind, cell)) return;
     BlitRect(backView_, x, y, View(kind, mode), cell.left, cell.top, TILE_SIZE, TILE_SIZE, mode);
 }
 

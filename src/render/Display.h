@@ -59,7 +59,8 @@ public:
     // drawing: it makes sure the back buffer is not shared with a copy.
     void BeginFrame();
     void FillBackBuffer(std::uint32_t colour);
-    // Copies one 32 by 32 cell of a sheet to (x, y); a cell beyond the sheet or the view is clipped away.
+    // Copies one 32 by 32 cell of a sheet to (x, y), clipped to the view. A cell
+    // that does not lie wholly inside its sheet draws nothing.
     void CopyCell(SheetKind kind, CellOrigin cell, int x, int y, BlitMode mode);
     // True when the whole cell lies inside the loaded sheet.
     bool HasCell(SheetKind kind, CellOrigin cell) const;

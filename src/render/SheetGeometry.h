@@ -6,8 +6,7 @@
 
 // Where a numbered cell lies in each of the three sheets. Every cell is a
 // TILE_SIZE square; a number that can have no cell (negative, or a direction
-// outside 0..3) has none, and a cell beyond the loaded sheet is clipped away by
-// the copy.
+// outside 0..3) has none, and a cell beyond the loaded sheet is not drawn.
 namespace corvel {
 
 inline constexpr int TILE_SHEET_COLUMNS = 7;

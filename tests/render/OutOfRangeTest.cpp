@@ -93,8 +93,8 @@ TEST_F(RenderTest, TextAnywhereIsClippedToTheView) {
             ASSERT_EQ(Px(display->BackBuffer(), x, y), Px(base, x, y)) << x << "," << y;
 }
 
-// Sheets smaller than a cell or of an odd size draw what they have and nothing beyond.
-TEST(RenderSheets, OddSizedSheetsAreClipped) {
+// A cell cut by the edge of an odd-sized sheet is not drawn; a ground cell then shows black.
+TEST(RenderSheets, CellsCutBySheetEdgesDrawNothing) {
     QTemporaryDir dir;
     const QDir d(dir.path());
     QImage tiles(40, 20, QImage::Format_RGB32);
@@ -110,20 +110,18 @@ TEST(RenderSheets, OddSizedSheetsAreClipped) {
     ASSERT_TRUE(display.CreateDisplay());
 
     ClientState state;
+    state.OwnSlot = 1;
+    state.Players[1].Name = "Me";
+    state.Players[1].Map = 1;
+    state.Players[1].X = 2;
+    state.Players[1].Y = 2;
+    state.Players[1].YOffset = 20; // up, first half: frame 0, the cell at the sheet's corner
     state.CurrentMap.Tile.at(0, 0).Mask = 1;
-    state.Items[1].Pic = 0;
     state.MapItems[1] = {1, 1, 0, 5, 5};
     ComposeFrame(display, state, FrameContext{});
     const QImage& frame = display.BackBuffer();
-    // Tile 0 is only 32 by 20 pixels in this sheet: every ground is black instead.
-    EXPECT_EQ(Px(frame, 20, 5), kBlack);
-    EXPECT_EQ(Px(frame, 100, 100), kBlack);
-    // Mask 1 has only the 8 by 20 strip at x 32..39 of the sheet: that much is drawn.
-    EXPECT_EQ(Px(frame, 5, 5), qRgb(10, 20, 30));
-    EXPECT_EQ(Px(frame, 5, 25), kBlack);
-    // The 5 by 5 item picture: its corner is drawn, the rest of the cell is not.
-    EXPECT_EQ(Px(frame, 160 + 2, 160 + 2), qRgb(200, 0, 0));
-    EXPECT_EQ(Px(frame, 160 + 6, 160 + 6), kBlack);
+    for (QPoint p : {QPoint(5, 5), QPoint(35, 10), QPoint(66, 82), QPoint(162, 162), QPoint(300, 300)})
+        EXPECT_EQ(Px(frame, p.x(), p.y()), kBlack) << p.x() << "," << p.y();
 }
 
 } // namespace
