@@ -110,8 +110,7 @@ void RegisterAccountMessages(Client& client) {
     d.on("loginok", [&client](const MessageFields& f) {
         // A slot outside the player table names no one: the message is ignored.
         const std::int64_t slot = f.number(1);
-        if (!PlayerTable::contains(static_cast<long>(std::clamp<std::int64_t>(slot, -1, LIMIT_PLAYERS + 1))))
-            return;
+        if (slot < PlayerTable::first() || slot > PlayerTable::last()) return;
         client.state().OwnSlot = static_cast<std::int32_t>(slot);
         client.statusWindow().show();
         client.frontEnd().hideChars();

@@ -442,3 +442,41 @@ TEST(FrontEnd, EveryControlHasANameAPersonUnderstandsAndTabFollowsTheLayout) {
         }
     }
 }
+
+TEST(FrontEnd, AnswersWithBadFieldsChangeNothingTheyCannotRead) {
+    TestClient t;
+    Client& c = t.start();
+    FrontEnd& fe = c.frontEnd();
+    auto deliver = [&](const std::string& bytes) { c.connection().ReceiveData(bytes.data(), bytes.size()); };
+
+    // A slot outside the player table: ignored whole.
+    for (const char* slot : {"0", "71", "abc", "-3"}) deliver(Msg({"loginok", slot}));
+    EXPECT_EQ(c.state().OwnSlot, 0);
+    EXPECT_FALSE(c.statusWindow().isVisible());
+
+    // A class list whose highest index does not fit: the window does not open.
+    deliver(Msg({"newcharclasses", "300", "Warrior", "30", "5", "20", "8", "6", "4", "1"}));
+    EXPECT_FALSE(fe.newChar().isVisible());
+    EXPECT_EQ(c.state().Classes.size(), 0u);
+
+    // Fields that run out: the list stops at the last complete class.
+    deliver(Msg({"newcharclasses", "2", "Warrior", "30", "5", "20", "8", "6", "4", "1", "Mage", "12"}));
+    EXPECT_TRUE(fe.newChar().isVisible());
+    EXPECT_EQ(Control<QComboBox>(fe.newChar(), "cmbClass")->count(), 1);
+    EXPECT_EQ(c.state().HighestClass, 0);
+
+    // The silent refresh shows and hides nothing.
+    fe.newChar().hide();
+    deliver(Msg({"classesdata", "1", "A", "1", "1", "1", "1", "1", "1", "1", "B", "2", "2", "2", "2", "2",
+                 "2", "2"}));
+    EXPECT_EQ(c.state().Classes.size(), 2u);
+    EXPECT_FALSE(fe.newChar().isVisible());
+    EXPECT_EQ(Control<QComboBox>(fe.newChar(), "cmbClass")->count(), 1);
+
+    // A bare "allchars" still gives three free rows, the first selected.
+    deliver(Msg({"allchars"}));
+    QListWidget* list = Control<QListWidget>(fe.chars(), "lstChars");
+    ASSERT_EQ(list->count(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(list->item(i)->text(), "Free Character Slot");
+    EXPECT_EQ(list->currentRow(), 0);
+}
