@@ -5,6 +5,12 @@
 
 #include "model/ClientState.h"
 
+// How a pass of the game loop draws, with `now` from the loop's clock:
+//
+//     if (display.SurfacesLost()) display.RestoreSurfaces();
+//     ComposeFrame(display, state, FrameContext::FromState(state, now, animPhase));
+//     ExpireAttackPoses(state, now);
+//     mapView.Present(); // mapView.SetSource(&display.BackBuffer()) was called once
 namespace corvel {
 
 class Display;
