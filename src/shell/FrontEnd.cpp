@@ -23,8 +23,13 @@ FrontEnd::FrontEnd(Client& client) : client_(client) {}
 FrontEnd::~FrontEnd() = default;
 
 void FrontEnd::showWindow(QWidget& window) {
-    window.show();
-    window.raise();
+    // A window that is being shown comes up in front anyway; one already
+    // showing may sit behind another and is lifted.
+    if (window.isVisible()) {
+        window.raise();
+    } else {
+        window.show();
+    }
     window.activateWindow();
 }
 
