@@ -98,6 +98,9 @@ bool GameServer::start(QString& error) {
     autosave_ = new QTimer(this);
     connect(autosave_, &QTimer::timeout, this, &GameServer::saveAll);
     autosave_->start(options_.autosaveSeconds * 1000);
+    idleCheck_ = new QTimer(this);
+    connect(idleCheck_, &QTimer::timeout, this, &GameServer::closeIdleSessions);
+    idleCheck_->start(options_.idleCheckMs);
     return true;
 }
 
@@ -143,6 +146,7 @@ void GameServer::onNewConnection() {
         const std::uint64_t id = nextSessionId_++;
         auto session = std::make_unique<Session>(id, socket, options_.rateBurst, options_.ratePerSecond);
         Session* s = session.get();
+        session->lastActivityMs = now();
         sessions_.emplace(id, std::move(session));
         registerHandlers(*s);
         connect(socket, &QTcpSocket::readyRead, this, [this, s] { onReadyRead(*s); });
@@ -163,6 +167,7 @@ void GameServer::onReadyRead(Session& s) {
                 return;
             }
             if (!message) break;
+            s.lastActivityMs = now();
             if (!s.rate.take(now())) {
                 sendAlert(s, "You are sending too many requests.", true);
                 return;
@@ -191,6 +196,15 @@ void GameServer::closeSession(Session& s, bool flush) {
     const std::uint64_t id = s.id;
     QMetaObject::invokeMethod(
         this, [this, id] { sessions_.erase(id); }, Qt::QueuedConnection);
+}
+
+void GameServer::closeIdleSessions() {
+    const std::int64_t limit = now() - std::int64_t{options_.idleSeconds} * 1000;
+    std::vector<Session*> idle;
+    for (auto& [id, s] : sessions_)
+        if (!s->closing && !s->inGame() && !s->passwordJobRunning && s->lastActivityMs < limit)
+            idle.push_back(s.get());
+    for (Session* s : idle) sendAlert(*s, "You have been disconnected for being idle.", true);
 }
 
 void GameServer::send(Session& s, const std::string& message) {

@@ -37,6 +37,10 @@ struct ServerOptions {
     int maxFailedLogins = 5;                      // wrong passwords before the connection is closed
     std::size_t maxSendBacklog = 4 * 1024 * 1024; // bytes queued for a client that does not read
     int autosaveSeconds = 60;
+    // A connection outside the game that sends nothing for this long is closed,
+    // so idle connections cannot hold every place.
+    int idleSeconds = 600;
+    int idleCheckMs = 30000;
 };
 
 // Runtime state of one map: items lying on it, NPCs standing on it, open doors.
@@ -77,6 +81,7 @@ private:
     void onNewConnection();
     void onReadyRead(Session& s);
     void closeSession(Session& s, bool flush);
+    void closeIdleSessions();
     void registerHandlers(Session& s);
 
     // Sending.
@@ -129,6 +134,7 @@ private:
     std::map<int, MapState> maps_;
     QTcpServer* tcp_ = nullptr;
     QTimer* autosave_ = nullptr;
+    QTimer* idleCheck_ = nullptr;
     QThreadPool pool_;
     std::unordered_map<std::uint64_t, std::unique_ptr<Session>> sessions_;
     std::uint64_t nextSessionId_ = 1;

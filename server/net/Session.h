@@ -28,6 +28,7 @@ struct Session {
     bool closing = false;
     bool passwordJobRunning = false;
     int failedLogins = 0;
+    std::int64_t lastActivityMs = 0;
 
     // Logged in: the account.
     std::int64_t accountId = 0;

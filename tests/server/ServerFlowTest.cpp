@@ -1,6 +1,10 @@
 // End-to-end exchanges with the real server over loopback sockets.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <algorithm>
 
 #include "ServerHarness.h"
@@ -345,6 +349,38 @@ TEST(ServerFlow, PositionSurvivesARestart) {
     const Fields own = c.waitFor("playerdata");
     EXPECT_EQ(Num(own, 5), 6);
     EXPECT_EQ(Num(own, 6), 6);
+}
+
+TEST(ServerFlow, TheSampleWorldSeedsAndServesItsStartMap) {
+    const QString bin = qEnvironmentVariable("CORVEL_BIN_DIR");
+    const QString world = QDir(bin).filePath(QStringLiteral("world"));
+    if (bin.isEmpty() || !QFile::exists(QDir(world).filePath(QStringLiteral("world.json"))))
+        GTEST_SKIP() << "no generated sample world in CORVEL_BIN_DIR";
+    QTemporaryDir data;
+    ServerOptions options;
+    options.dataDir = data.path();
+    options.worldDir = world;
+    options.hashCost = HashCost::Minimal();
+    GameServer server(options);
+    QString error;
+    ASSERT_TRUE(server.start(error)) << error.toStdString();
+    EXPECT_GE(server.world().classes.size(), 3u);
+    EXPECT_GE(server.world().maps.size(), 4u);
+    const quint16 port = server.listen(0, QHostAddress::LocalHost);
+    ASSERT_NE(port, 0);
+    RawClient c(port);
+    c.createAccount("Olga", "pw123");
+    c.login("Olga", "pw123");
+    c.createCharacter("Olly");
+    c.send("usechar", {"1"});
+    const Fields check = c.waitFor("checkformap");
+    ASSERT_EQ(check.size(), 3u);
+    EXPECT_EQ(Num(check, 1), server.world().start.map);
+    c.send("needmap", {"yes"});
+    const Fields map = c.waitFor("mapdata");
+    ASSERT_EQ(map.size(), 1555u);
+    EXPECT_EQ(Num(map, 3), Num(check, 2)); // the revision announced is the one sent
+    EXPECT_FALSE(c.waitFor("ingame").empty());
 }
 
 } // namespace

@@ -256,5 +256,23 @@ TEST(ServerSecurity, TheServerRefusesConnectionsBeyondItsLimit) {
     EXPECT_TRUE(c.waitForDisconnect());
 }
 
+TEST(ServerSecurity, IdleConnectionsOutsideTheGameAreClosed) {
+    ServerOptions options;
+    options.idleSeconds = 60;
+    options.idleCheckMs = 20;
+    ServerHarness h(options);
+    RawClient idle(h.port());
+    RawClient player(h.port());
+    player.createAccount("Nina", "pw123");
+    player.login("Nina", "pw123");
+    player.createCharacter("Nin");
+    ASSERT_NE(player.enterGame(), 0);
+    h.clock().advance(61'000);
+    EXPECT_EQ(Alert(idle), "You have been disconnected for being idle.");
+    EXPECT_TRUE(idle.waitForDisconnect());
+    EXPECT_TRUE(player.connected());
+    EXPECT_EQ(h.server().playersInGame(), 1);
+}
+
 } // namespace
 } // namespace corvel::server::testing
