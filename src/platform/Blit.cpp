@@ -13,6 +13,8 @@ namespace corvel {
 namespace {
 
 using RowCopy = void (*)(std::uint32_t*, const std::uint32_t*, int);
+// Copies h rows of w pixels; strides in pixels.
+using RowsCopy = void (*)(std::uint32_t*, int, const std::uint32_t*, int, int, int);
 
 void CopyRowKeyedPlain(std::uint32_t* dst, const std::uint32_t* src, int n) {
     // Written as a select so the compiler can vectorise it where no wider path exists.
@@ -20,25 +22,57 @@ void CopyRowKeyedPlain(std::uint32_t* dst, const std::uint32_t* src, int n) {
 }
 
 #if CORVEL_X86
-// Blends by the sign bit of each source pixel: set takes the source, clear keeps the destination.
-__attribute__((target("avx"))) void CopyRowKeyedAvx(std::uint32_t* dst, const std::uint32_t* src, int n) {
+// Eight pixels at once, blended by the sign bit of each source pixel: set
+// takes the source, clear keeps the destination. Integer operations only, so
+// the compiler keeps them as the two vector instructions they are.
+__attribute__((target("avx2"))) inline void BlendEightKeyed(std::uint32_t* dst, const std::uint32_t* src) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    const __m256i take = _mm256_srai_epi32(s, 31);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_blendv_epi8(d, s, take));
+}
+
+__attribute__((target("avx2"))) void CopyRowKeyedAvx2(std::uint32_t* dst, const std::uint32_t* src, int n) {
     int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256 s = _mm256_loadu_ps(reinterpret_cast<const float*>(src + i));
-        const __m256 d = _mm256_loadu_ps(reinterpret_cast<const float*>(dst + i));
-        _mm256_storeu_ps(reinterpret_cast<float*>(dst + i), _mm256_blendv_ps(d, s, s));
-    }
+    for (; i + 8 <= n; i += 8) BlendEightKeyed(dst + i, src + i);
     CopyRowKeyedPlain(dst + i, src + i, n - i);
+}
+
+// A whole block in one call; full 32-pixel cell rows, the common case, unrolled.
+__attribute__((target("avx2"))) void
+CopyRowsKeyedAvx2(std::uint32_t* dst, int dstStride, const std::uint32_t* src, int srcStride, int w, int h) {
+    if (w == 32) {
+        for (int row = 0; row < h; ++row, dst += dstStride, src += srcStride) {
+            BlendEightKeyed(dst, src);
+            BlendEightKeyed(dst + 8, src + 8);
+            BlendEightKeyed(dst + 16, src + 16);
+            BlendEightKeyed(dst + 24, src + 24);
+        }
+        return;
+    }
+    for (int row = 0; row < h; ++row, dst += dstStride, src += srcStride) CopyRowKeyedAvx2(dst, src, w);
 }
 
 #endif
 
+void CopyRowsKeyedPlain(std::uint32_t* dst, int dstStride, const std::uint32_t* src, int srcStride, int w,
+                        int h) {
+    for (int row = 0; row < h; ++row, dst += dstStride, src += srcStride) CopyRowKeyedPlain(dst, src, w);
+}
+
 // The widest row copy this processor runs.
 RowCopy KeyedRowCopy() {
 #if CORVEL_X86
-    if (__builtin_cpu_supports("avx")) return CopyRowKeyedAvx;
+    if (__builtin_cpu_supports("avx2")) return CopyRowKeyedAvx2;
 #endif
     return CopyRowKeyedPlain;
+}
+
+RowsCopy KeyedRowsCopy() {
+#if CORVEL_X86
+    if (__builtin_cpu_supports("avx2")) return CopyRowsKeyedAvx2;
+#endif
+    return CopyRowsKeyedPlain;
 }
 
 } // namespace
@@ -81,8 +115,7 @@ void BlitRect(PixelView dst, int dx, int dy, ConstPixelView src, int sx, int sy,
         for (int row = 0; row < ch; ++row, s += src.stride, d += dst.stride)
             std::memcpy(d, s, static_cast<std::size_t>(cw) * sizeof(std::uint32_t));
     } else {
-        const RowCopy copy = KeyedRowCopy();
-        for (int row = 0; row < ch; ++row, s += src.stride, d += dst.stride) copy(d, s, cw);
+        KeyedRowsCopy()(d, dst.stride, s, src.stride, cw, ch);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <bit>
 
 #include "model/CodePage.h"
@@ -16,6 +17,8 @@ namespace {
 const char* const kFaceFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 const char* const kFaceFamily = "DejaVu Sans Mono";
 constexpr int kPreferredPixelSizes[] = {14, 13, 15, 12, 16, 11, 17, 18};
+// Glyph ink is kept in mask bits 0..29, leaving room for the shadow's two-pixel shift.
+constexpr int kInkBits = 30;
 
 QString GameFaceFamily() {
     const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kFaceFile));
@@ -45,17 +48,66 @@ bool Drawable(char32_t cp) {
 
 } // namespace
 
+void FontAtlas::MaskSet::Reset(int h) {
+    height = h;
+    rows.assign(256u * static_cast<std::size_t>(h), 0);
+    first.fill(0);
+    last.fill(0);
+}
+
+void FontAtlas::MaskSet::Set(int ch, int row, std::uint32_t bits) {
+    rows[static_cast<std::size_t>(ch * height + row)] = bits;
+    if (bits == 0) return;
+    auto& f = first[static_cast<std::size_t>(ch)];
+    auto& l = last[static_cast<std::size_t>(ch)];
+    if (l == 0 || row < f) f = static_cast<std::uint8_t>(row);
+    l = static_cast<std::uint8_t>(std::max<int>(l, row + 1));
+}
+
+void FontAtlas::MaskSet::Paint(PixelView dst, int x, int y, std::string_view text,
+                               std::uint32_t colour) const {
+    if (dst.pixels == nullptr || height == 0 || y >= dst.height || y + height <= 0) return;
+    long long cellX = x;
+    for (char c : text) {
+        const long long left = cellX - MASK_ORIGIN; // pixel of mask bit 0
+        cellX += ADVANCE;
+        if (left >= dst.width) break;
+        if (left + 32 <= 0) continue;
+        const auto ch = static_cast<unsigned char>(c);
+        const int rowEnd = last[ch];
+        if (rowEnd == 0) continue;
+        // Bits whose pixels lie inside the surface.
+        std::uint32_t keep = ~0u;
+        if (left < 0) keep &= ~0u << static_cast<int>(-left);
+        if (left + 32 > dst.width) keep &= ~0u >> static_cast<int>(left + 32 - dst.width);
+        const std::uint32_t* mask = rows.data() + static_cast<std::size_t>(ch) * height;
+        const int rowBegin = std::max<int>(first[ch], -y);
+        const int rowStop = std::min(rowEnd, dst.height - y);
+        for (int r = rowBegin; r < rowStop; ++r) {
+            std::uint32_t bits = mask[r] & keep;
+            const std::ptrdiff_t base = static_cast<std::ptrdiff_t>(y + r) * dst.stride + left;
+            while (bits != 0) {
+                dst.pixels[base + std::countr_zero(bits)] = colour;
+                bits &= bits - 1;
+            }
+        }
+    }
+}
+
 FontAtlas FontAtlas::Build() {
     FontAtlas atlas;
     atlas.font_ = GameFont();
     const QFontMetrics metrics(atlas.font_);
     atlas.ascent_ = metrics.ascent();
     atlas.cellHeight_ = metrics.height();
-    atlas.masks_.assign(256u * static_cast<std::size_t>(atlas.cellHeight_), 0);
+    const int h = atlas.cellHeight_;
+    atlas.glyphs_.Reset(h);
+    atlas.shadows_.Reset(h + 2);
 
-    // One glyph at a time onto a 32-pixel-wide strip, the cell starting at MASK_ORIGIN
-    // so that ink hanging over either side of the 8-pixel cell is kept.
-    QImage strip(32, atlas.cellHeight_, QImage::Format_RGB32);
+    // One glyph at a time onto a strip, the cell starting at MASK_ORIGIN so that
+    // ink hanging over either side of the 8-pixel cell is kept.
+    QImage strip(kInkBits, h, QImage::Format_RGB32);
+    std::vector<std::uint32_t> ink(static_cast<std::size_t>(h));
     for (int ch = 0; ch < 256; ++ch) {
         const char32_t cp = Cp1252ToCodePoint(static_cast<unsigned char>(ch));
         if (!Drawable(cp)) continue;
@@ -67,57 +119,37 @@ FontAtlas FontAtlas::Build() {
             painter.setPen(Qt::white);
             painter.drawText(MASK_ORIGIN, atlas.ascent_, QString::fromUcs4(&cp, 1));
         }
-        GlyphRows& rows = atlas.rows_[static_cast<std::size_t>(ch)];
-        rows.first = atlas.cellHeight_;
-        for (int r = 0; r < atlas.cellHeight_; ++r) {
+        for (int r = 0; r < h; ++r) {
             const auto* line = reinterpret_cast<const QRgb*>(strip.constScanLine(r));
             std::uint32_t bits = 0;
-            for (int b = 0; b < 32; ++b) {
+            for (int b = 0; b < kInkBits; ++b) {
                 if (qGray(line[b]) >= 128) bits |= 1u << b;
             }
-            atlas.masks_[static_cast<std::size_t>(ch * atlas.cellHeight_ + r)] = bits;
-            if (bits != 0) {
-                rows.first = std::min(rows.first, r);
-                rows.last = r + 1;
-            }
+            ink[static_cast<std::size_t>(r)] = bits;
+            atlas.glyphs_.Set(ch, r, bits);
         }
-        if (rows.last == 0) rows.first = 0;
+        for (int r = 0; r < h + 2; ++r) {
+            const std::uint32_t byOne = r >= 1 && r <= h ? ink[static_cast<std::size_t>(r - 1)] << 1 : 0;
+            const std::uint32_t byTwo = r >= 2 ? ink[static_cast<std::size_t>(r - 2)] << 2 : 0;
+            atlas.shadows_.Set(ch, r, byOne | byTwo);
+        }
     }
     return atlas;
 }
 
 std::uint32_t FontAtlas::maskRow(unsigned char ch, int row) const {
     if (row < 0 || row >= cellHeight_) return 0;
-    return masks_[static_cast<std::size_t>(ch * cellHeight_ + row)];
+    return glyphs_.rows[static_cast<std::size_t>(ch * cellHeight_ + row)];
 }
 
 void FontAtlas::Draw(PixelView dst, int x, int y, std::string_view text, std::uint32_t colour) const {
-    if (dst.pixels == nullptr || !valid() || y >= dst.height || y + cellHeight_ <= 0) return;
-    long long cellX = x;
-    for (char c : text) {
-        const long long left = cellX - MASK_ORIGIN; // pixel of mask bit 0
-        cellX += ADVANCE;
-        if (left >= dst.width) break;
-        if (left + 32 <= 0) continue;
-        const auto ch = static_cast<unsigned char>(c);
-        const GlyphRows& rows = rows_[ch];
-        if (rows.last == 0) continue;
-        // Bits whose pixels lie inside the surface.
-        std::uint32_t keep = ~0u;
-        if (left < 0) keep &= ~0u << static_cast<int>(-left);
-        if (left + 32 > dst.width) keep &= ~0u >> static_cast<int>(left + 32 - dst.width);
-        const std::uint32_t* mask = masks_.data() + static_cast<std::size_t>(ch) * cellHeight_;
-        for (int r = rows.first; r < rows.last; ++r) {
-            const int py = y + r;
-            if (py < 0 || py >= dst.height) continue;
-            std::uint32_t bits = mask[r] & keep;
-            const std::ptrdiff_t base = static_cast<std::ptrdiff_t>(py) * dst.stride + left;
-            while (bits != 0) {
-                dst.pixels[base + std::countr_zero(bits)] = colour;
-                bits &= bits - 1;
-            }
-        }
-    }
+    glyphs_.Paint(dst, x, y, text, colour);
+}
+
+void FontAtlas::DrawShadowed(PixelView dst, int x, int y, std::string_view text, std::uint32_t colour,
+                             std::uint32_t shadow) const {
+    shadows_.Paint(dst, x, y, text, shadow);
+    glyphs_.Paint(dst, x, y, text, colour);
 }
 
 } // namespace corvel

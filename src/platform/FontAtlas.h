@@ -32,6 +32,11 @@ public:
     // the first character cell at (x, y); clipped to the surface, nothing else
     // is touched.
     void Draw(PixelView dst, int x, int y, std::string_view text, std::uint32_t colour) const;
+    // The same text with its shadow: the glyphs in `shadow` at (+2, +2) and
+    // (+1, +1), then in `colour` at (x, y). Both shadow copies of the whole
+    // text are painted first, as one pass over pre-combined masks.
+    void DrawShadowed(PixelView dst, int x, int y, std::string_view text, std::uint32_t colour,
+                      std::uint32_t shadow) const;
 
     // The glyph mask of one byte: bit b of row r is set when the pixel at
     // (cell left + b - MASK_ORIGIN, cell top + r) is painted.
@@ -39,15 +44,21 @@ public:
     std::uint32_t maskRow(unsigned char ch, int row) const;
 
 private:
-    struct GlyphRows {
-        int first = 0; // first and one past the last row holding ink
-        int last = 0;
+    // One mask set: 256 glyphs of `height` rows each, and the rows holding ink.
+    struct MaskSet {
+        int height = 0;
+        std::vector<std::uint32_t> rows;
+        std::array<std::uint8_t, 256> first{}, last{};
+        void Reset(int h);
+        void Set(int ch, int row, std::uint32_t bits);
+        void Paint(PixelView dst, int x, int y, std::string_view text, std::uint32_t colour) const;
     };
+
     QFont font_;
     int cellHeight_ = 0;
     int ascent_ = 0;
-    std::vector<std::uint32_t> masks_; // 256 glyphs x cellHeight_ rows
-    std::array<GlyphRows, 256> rows_{};
+    MaskSet glyphs_;
+    MaskSet shadows_; // the union of each glyph moved by (+1, +1) and (+2, +2)
 };
 
 } // namespace corvel

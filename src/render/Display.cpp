@@ -132,10 +132,7 @@ void Display::FillCell(int x, int y, std::uint32_t colour) {
 }
 
 void Display::DrawShadowText(int x, int y, std::string_view cp1252Text, Rgb colour) {
-    const std::uint32_t black = OpaquePixel({0, 0, 0});
-    font_.Draw(backView_, x + 2, y + 2, cp1252Text, black);
-    font_.Draw(backView_, x + 1, y + 1, cp1252Text, black);
-    font_.Draw(backView_, x, y, cp1252Text, OpaquePixel(colour));
+    font_.DrawShadowed(backView_, x, y, cp1252Text, OpaquePixel(colour), OpaquePixel({0, 0, 0}));
 }
 
 void Display::DrawText(int x, int y, std::string_view cp1252Text, Rgb colour) {
