@@ -37,7 +37,7 @@ TEST(MessageBuilder, BuildsTheWireForm) {
 }
 
 TEST(MessageBuilder, RefusesFieldsThatWouldBreakTheFraming) {
-    for (const std::string bad : {std::string("a\0b", 3), std::string("caf\xED"), std::string(1, '\xED')}) {
+    for (const std::string& bad : {std::string("a\0b", 3), std::string("caf\xED"), std::string(1, '\xED')}) {
         MessageBuilder b("saymsg");
         b.text(bad).number(1);
         EXPECT_FALSE(b.ok());
