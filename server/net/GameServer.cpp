@@ -156,11 +156,11 @@ void GameServer::onNewConnection() {
 
 void GameServer::onReadyRead(Session& s) {
     char chunk[16384];
-    while (!s.closing && s.socket->bytesAvailable() > 0) {
+    while (!s.closing && !s.dropping && s.socket->bytesAvailable() > 0) {
         const qint64 n = s.socket->read(chunk, sizeof chunk);
         if (n <= 0) break;
         s.buffer.append(chunk, static_cast<std::size_t>(n));
-        while (!s.closing) {
+        while (!s.closing && !s.dropping) {
             const auto message = s.buffer.pop();
             if (s.buffer.dropped() > 0) {
                 sendAlert(s, "Your client sent a message that is too long.", true);
@@ -208,11 +208,20 @@ void GameServer::closeIdleSessions() {
 }
 
 void GameServer::send(Session& s, const std::string& message) {
-    if (s.closing || message.empty()) return;
+    if (s.closing || s.dropping || message.empty()) return;
     s.socket->write(message.data(), static_cast<qint64>(message.size()));
     if (static_cast<std::size_t>(s.socket->bytesToWrite()) > options_.maxSendBacklog) {
+        // Closed from the event loop, not here: the caller may still be using the session.
         qCInfo(lcServer) << "Dropping a client that does not read";
-        closeSession(s, false);
+        s.dropping = true;
+        const std::uint64_t id = s.id;
+        QMetaObject::invokeMethod(
+            this,
+            [this, id] {
+                const auto it = sessions_.find(id);
+                if (it != sessions_.end()) closeSession(*it->second, false);
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -26,6 +26,7 @@ struct Session {
     MessageFields fields;
     RateLimiter rate;
     bool closing = false;
+    bool dropping = false; // sends no more; closed on the next turn of the event loop
     bool passwordJobRunning = false;
     int failedLogins = 0;
     std::int64_t lastActivityMs = 0;

@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include "ServerHarness.h"
+#include "net/wire/MessageBuilder.h"
 #include "server/storage/Database.h"
 
 namespace corvel::server::testing {
@@ -254,6 +255,45 @@ TEST(ServerSecurity, TheServerRefusesConnectionsBeyondItsLimit) {
     RawClient c(h.port());
     EXPECT_EQ(Alert(c), "The server is full, please try again later.");
     EXPECT_TRUE(c.waitForDisconnect());
+}
+
+TEST(ServerSecurity, AClientThatDoesNotReadIsDroppedWithoutHarmingOthers) {
+    ServerOptions options;
+    options.rateBurst = 1e9;
+    options.maxSendBacklog = 64 * 1024;
+    ServerHarness h(options);
+    RawClient other(h.port());
+    other.createAccount("Pia", "pw123");
+    other.login("Pia", "pw123");
+    other.createCharacter("Pip");
+    ASSERT_NE(other.enterGame(), 0);
+    RawClient setup(h.port());
+    setup.createAccount("Quin", "pw123");
+    setup.close();
+    QTest::qWait(50);
+
+    // This one asks for the map again and again and never reads the answers.
+    QTcpSocket deaf;
+    deaf.setReadBufferSize(1024);
+    deaf.connectToHost(QHostAddress::LocalHost, h.port());
+    ASSERT_TRUE(deaf.waitForConnected(3000));
+    const auto message = [](const std::string& name, const Fields& fields) {
+        MessageBuilder b(name);
+        for (const std::string& f : fields) b.text(f);
+        return QByteArray::fromStdString(b.build());
+    };
+    deaf.write(message("login", {"Quin", "pw123", "1", "0", "0"}));
+    QTest::qWait(200);
+    deaf.write(message("addchar", {"Quo", "0", "0", "1"}) + message("usechar", {"1"}) +
+               message("needmap", {"yes"}));
+    QByteArray flood;
+    for (int i = 0; i < 2000; ++i) flood += message("requestnewmap", {"0"}) + message("needmap", {"yes"});
+    deaf.write(flood);
+    // The deaf client does not read, so it cannot see the close; the server's count shows it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.server().connections() == 1; }, 20000));
+    EXPECT_EQ(h.server().playersInGame(), 1);
+    other.send("WHOSONLINE");
+    EXPECT_EQ(other.waitFor("playermsg").at(1), "There are no other players online.");
 }
 
 TEST(ServerSecurity, IdleConnectionsOutsideTheGameAreClosed) {
