@@ -211,8 +211,15 @@ GameWindow::GameWindow(Client& client)
     screen_->setGeometry(MARGIN, MARGIN, MAP_VIEW_WIDTH, MAP_VIEW_HEIGHT);
 
     chat_ = new ChatLog(this);
-    chat_->setStyleSheet(QStringLiteral("QTextEdit#txtChat { background: #0B0A0D; border: 1px solid #7A623A; "
-                                        "font-family: 'DejaVu Sans Mono', monospace; font-size: 9pt; }"));
+    chat_->setStyleSheet(
+        QStringLiteral("QTextEdit#txtChat { background: #0B0A0D; border: 1px solid #7A623A; "
+                       "font-family: 'DejaVu Sans Mono', monospace; font-size: 9pt; }"
+                       "QScrollBar:vertical { background: #17120E; width: 12px; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: #5A4A35; min-height: 24px; "
+                       "border-radius: 4px; margin: 2px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: "
+                       "none; }"));
     chat_->setGeometry(MARGIN, CHAT_TOP, MAP_VIEW_WIDTH + MARGIN + PANEL_WIDTH, DEFAULT_CHAT_HEIGHT);
 
     BuildPanel();
