@@ -19,7 +19,6 @@ StatusWindow::StatusWindow(std::function<void()> exitProgram) : exitProgram_(std
     lblStatus_->setAlignment(Qt::AlignCenter);
     lblStatus_->setWordWrap(true);
     lblStatus_->setStyleSheet(QStringLiteral("color: #f3e6c4; font-size: 13px; font-weight: bold;"));
-    lblStatus_->setAccessibleName(QStringLiteral("Status"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 36, 16, 16);
     layout->addWidget(lblStatus_);

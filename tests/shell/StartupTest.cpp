@@ -164,8 +164,9 @@ TEST(TypedText, TextTheWireCannotCarryIsRefusedWithABox) {
     Client& c = t.start();
     EXPECT_EQ(c.TypedTextForWire("Bob"), std::optional<std::string>("Bob"));
     EXPECT_EQ(c.TypedTextForWire(QString::fromUtf8("Ren\xC3\xA9")), std::optional<std::string>("Ren\xE9"));
-    EXPECT_FALSE(
-        c.TypedTextForWire(QString::fromUtf8("Mar\xC3\xADa")).has_value()); // í is the terminator byte
+    EXPECT_FALSE(c.TypedTextForWire(QString::fromUtf8("Mar\xC3\xAD"
+                                                      "a"))
+                     .has_value()); // í is the terminator byte
     EXPECT_FALSE(c.TypedTextForWire(QString::fromUtf8("\xE4\xB8\xAD")).has_value()); // no Windows-1252 byte
     EXPECT_FALSE(c.TypedTextForWire(QString(QChar(0))).has_value());
     EXPECT_EQ(t.dialogs.texts.size(), 3);
