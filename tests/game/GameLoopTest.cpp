@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 
 #include "game/GameLoop.h"
@@ -114,6 +116,19 @@ TEST_F(GameLoopTest, ReleaseCheckClearsKeysTheKeyboardNoLongerHolds) {
     Passes(1);
     EXPECT_FALSE(state().KeyLeftHeld);
     EXPECT_FALSE(state().ShiftHeld);
+}
+
+TEST_F(GameLoopTest, KeyboardFollowsPressesAndReleasesAnywhereInTheApplication) {
+    Keyboard& keys = window().keyboard();
+    QWidget* anywhere = window().findChild<QWidget*>(QStringLiteral("picGUI"));
+    QTest::keyPress(anywhere, Qt::Key_Up);
+    EXPECT_TRUE(keys.IsDown(Qt::Key_Up));
+    // Auto-repeat sends releases while the key stays down.
+    QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(anywhere, &repeatRelease);
+    EXPECT_TRUE(keys.IsDown(Qt::Key_Up));
+    QTest::keyRelease(anywhere, Qt::Key_Up);
+    EXPECT_FALSE(keys.IsDown(Qt::Key_Up));
 }
 
 TEST_F(GameLoopTest, PassesDrawTheMapAndStandStillWhileAModalWindowIsOpen) {
