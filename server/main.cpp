@@ -25,6 +25,8 @@ void OnSignal(int) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A client that vanishes mid-send must cost an error code, never the process.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("corvel-server"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));

@@ -351,6 +351,31 @@ TEST(ServerFlow, PositionSurvivesARestart) {
     EXPECT_EQ(Num(own, 6), 6);
 }
 
+TEST(ServerFlow, MapRevisionsFollowContentAndRiseWhenAMapChanges) {
+    ServerHarness first, second;
+    const std::int32_t seeded = first.server().world().map(1)->Revision;
+    // A database built afresh from the same world hands out the same revision, so caches stay valid...
+    EXPECT_EQ(second.server().world().map(1)->Revision, seeded);
+    // ...while different content gets a different one.
+    EXPECT_NE(first.server().world().map(2)->Revision, seeded);
+
+    MapRecord changed = FixtureMap(1);
+    changed.Name = "New Town";
+    EXPECT_EQ(first.server().database().saveMap(1, changed), seeded + 1);
+    first.restart();
+    RawClient c(first.port());
+    c.createAccount("Rita", "pw123");
+    c.login("Rita", "pw123");
+    c.createCharacter("Rie");
+    c.send("usechar", {"1"});
+    const Fields check = c.waitFor("checkformap");
+    EXPECT_EQ(Num(check, 2), seeded + 1);
+    c.send("needmap", {"yes"});
+    const Fields map = c.waitFor("mapdata");
+    EXPECT_EQ(map.at(2), "New Town");
+    EXPECT_EQ(Num(map, 3), seeded + 1);
+}
+
 TEST(ServerFlow, TheSampleWorldSeedsAndServesItsStartMap) {
     const QString bin = qEnvironmentVariable("CORVEL_BIN_DIR");
     const QString world = QDir(bin).filePath(QStringLiteral("world"));
