@@ -1,6 +1,10 @@
 // The in-game half of the server: entering, map changes, movement and chat.
 #include <QLoggingCategory>
 
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
 #include <random>
 
 #include "model/Codes.h"
@@ -287,6 +291,10 @@ void GameServer::onNeedMap(Session& s, const MessageFields& f) {
     for (const MapNpcRecord& r : st.npcs) npcs.number(r.Num).number(r.X).number(r.Y).number(r.Dir);
     send(s, npcs.build());
     send(s, MessageBuilder("mapdone").build());
+    for (int y = 0; y < MAP_ROWS; ++y)
+        for (int x = 0; x < MAP_COLUMNS; ++x)
+            if (st.doors.get(x, y) != 0)
+                send(s, MessageBuilder("mapkey").number(x).number(y).number(1).build());
     for (Session* p : players_)
         if (p && p != &s && p->character->map == c.map) send(s, playerDataMessage(*p));
     s.mapPending = false;
@@ -325,6 +333,7 @@ void GameServer::onPlayerMove(Session& s, const MessageFields& f) {
                   .build(),
               &s);
     const TileRecord& tile = map.Tile.at(c.x, c.y);
+    if (IsType(tile, TileAttribute::KeyOpen)) openDoor(c.map, tile.Data1, tile.Data2);
     if (IsType(tile, TileAttribute::Warp) && world_.map(tile.Data1) &&
         TileGrid::contains(tile.Data2, tile.Data3))
         beginMapChange(s, tile.Data1, tile.Data2, tile.Data3);
@@ -471,6 +480,90 @@ void GameServer::onTrade(Session& s) {
     for (const TradeItemRecord& t : shop->TradeItem)
         m.number(t.GiveItem).number(t.GiveValue).number(t.GetItem).number(t.GetValue);
     send(s, m.build());
+}
+
+// ---- Items and doors --------------------------------------------------------
+
+void GameServer::openDoor(int map, int x, int y) {
+    const MapRecord* m = world_.map(map);
+    if (!m || !TileGrid::contains(x, y) || !IsType(m->Tile.at(x, y), TileAttribute::Key)) return;
+    MapState& st = mapState(map);
+    if (st.doors.get(x, y) != 0) return;
+    st.doors.set(x, y, 1);
+    sendToMap(map, MessageBuilder("mapkey").number(x).number(y).number(1).build(), nullptr);
+    QTimer::singleShot(options_.doorOpenMs, this, [this, map, x, y] {
+        mapState(map).doors.set(x, y, 0);
+        sendToMap(map, MessageBuilder("mapkey").number(x).number(y).number(0).build(), nullptr);
+    });
+}
+
+void GameServer::onMapGetItem(Session& s) {
+    if (!s.inGame() || s.mapPending) return;
+    CharacterRow& c = *s.character;
+    MapState& st = mapState(c.map);
+    long found = 0;
+    for (long i = 1; i <= LIMIT_MAP_ITEMS && found == 0; ++i)
+        if (st.items[i].Num != 0 && st.items[i].X == c.x && st.items[i].Y == c.y) found = i;
+    if (found == 0) return;
+    MapItemRecord& item = st.items[found];
+    const ItemRecord* def = world_.items.find(item.Num);
+    if (!def) return;
+    const bool currency = def->Type == static_cast<std::uint8_t>(ItemType::Currency);
+    long slot = 0;
+    for (long i = 1; i <= LIMIT_INVENTORY && slot == 0 && currency; ++i)
+        if (c.inv[i].Num == item.Num) slot = i;
+    for (long i = 1; i <= LIMIT_INVENTORY && slot == 0; ++i)
+        if (c.inv[i].Num == 0) slot = i;
+    if (slot == 0) return sendChat(s, "playermsg", "Your inventory is full.", kRefusalColor);
+    InventorySlot& inv = c.inv[slot];
+    if (currency && inv.Num == item.Num) {
+        inv.Value = static_cast<std::int32_t>(std::min<std::int64_t>(
+            std::int64_t{inv.Value} + item.Value, std::numeric_limits<std::int32_t>::max()));
+    } else {
+        inv = {item.Num, item.Value, item.Dur};
+    }
+    send(s, MessageBuilder("playerinvupdate")
+                .number(slot)
+                .number(inv.Num)
+                .number(inv.Value)
+                .number(inv.Dur)
+                .build());
+    sendChat(s, "playermsg",
+             currency ? "You picked up " + std::to_string(item.Value) + " " + def->Name.trimmed() + "."
+                      : "You picked up " + def->Name.trimmed() + ".",
+             kInfoColor);
+    item = MapItemRecord{};
+    sendToMap(
+        c.map,
+        MessageBuilder("spawnitem").number(found).number(0).number(0).number(0).number(0).number(0).build(),
+        nullptr);
+}
+
+void GameServer::onUseItem(Session& s, const MessageFields& f) {
+    if (!s.inGame() || s.mapPending) return;
+    CharacterRow& c = *s.character;
+    const auto slot = f.numberAs<std::uint8_t>(1);
+    InventorySlot* inv = slot ? c.inv.find(*slot) : nullptr;
+    if (!inv || inv->Num == 0) return;
+    const ItemRecord* def = world_.items.find(inv->Num);
+    if (!def || def->Type != static_cast<std::uint8_t>(ItemType::Key)) return;
+    // A key opens the door the player faces, if it is that key's door.
+    const auto front = StepTarget(c.x, c.y, c.dir);
+    const MapRecord& map = *world_.map(c.map);
+    const TileRecord* door = front ? map.Tile.find(front->x, front->y) : nullptr;
+    if (!door || !IsType(*door, TileAttribute::Key) || door->Data1 != inv->Num)
+        return sendChat(s, "playermsg", "There is nothing to unlock here.", kRefusalColor);
+    if (mapState(c.map).doors.get(front->x, front->y) == 0) {
+        openDoor(c.map, front->x, front->y);
+        sendChat(s, "playermsg", "The door has been unlocked!", kInfoColor);
+    }
+    if (door->Data2 == 1) {
+        *inv = InventorySlot{};
+        for (std::uint8_t& w : c.worn)
+            if (w == *slot) w = 0;
+        send(s, MessageBuilder("playerinvupdate").number(*slot).number(0).number(0).number(0).build());
+        sendChat(s, "playermsg", "The key crumbles away as the door opens.", kInfoColor);
+    }
 }
 
 } // namespace corvel::server

@@ -267,6 +267,8 @@ void GameServer::registerHandlers(Session& s) {
     d.on("getstats", [this, p](const MessageFields&) { onGetStats(*p); });
     d.on("spells", [this, p](const MessageFields&) { onSpells(*p); });
     d.on("trade", [this, p](const MessageFields&) { onTrade(*p); });
+    d.on("mapgetitem", [this, p](const MessageFields&) { onMapGetItem(*p); });
+    d.on("useitem", [this, p](const MessageFields& f) { onUseItem(*p, f); });
 }
 
 // ---- Front end -------------------------------------------------------------

@@ -41,6 +41,7 @@ struct ServerOptions {
     // so idle connections cannot hold every place.
     int idleSeconds = 600;
     int idleCheckMs = 30000;
+    int doorOpenMs = 15000; // an opened door closes again after this
 };
 
 // Runtime state of one map: items lying on it, NPCs standing on it, open doors.
@@ -120,6 +121,9 @@ private:
     void onGetStats(Session& s);
     void onSpells(Session& s);
     void onTrade(Session& s);
+    void onMapGetItem(Session& s);
+    void onUseItem(Session& s, const MessageFields& f);
+    void openDoor(int map, int x, int y);
     bool cellTakenByOther(const Session& s, int map, int x, int y) const;
     Session* findPlayer(std::string_view name);
     MapState& mapState(int map);

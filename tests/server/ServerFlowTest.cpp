@@ -311,6 +311,69 @@ TEST_F(TwoPlayers, SteppingOnAWarpMovesThePlayer) {
     EXPECT_EQ(Num(b.waitFor("playerdata"), 4), 3);
 }
 
+TEST_F(TwoPlayers, ItemsArePickedUpAndAKeyOpensItsDoor) {
+    for (int i = 0; i < 5; ++i) step(a, 2); // (2,6)
+    for (int i = 0; i < 4; ++i) step(a, 0); // (2,2): the gold
+    EXPECT_TRUE(a.pending().empty()) << a.pendingNames().front();
+    a.send("mapgetitem");
+    const Fields gold = a.waitFor("playerinvupdate");
+    EXPECT_EQ(gold, (Fields{"playerinvupdate", "1", "1", "25", "0"}));
+    EXPECT_EQ(a.waitFor("playermsg").at(1), "You picked up 25 Gold.");
+    EXPECT_EQ(b.waitFor("spawnitem"), (Fields{"spawnitem", "1", "0", "0", "0", "0", "0"}));
+    a.drop();
+    a.send("mapgetitem"); // nothing left here
+    ASSERT_TRUE(a.sync());
+    EXPECT_TRUE(a.pending().empty());
+
+    step(a, 3); // (3,2): the key
+    a.send("mapgetitem");
+    EXPECT_EQ(a.waitFor("playerinvupdate"), (Fields{"playerinvupdate", "2", "3", "1", "0"}));
+    EXPECT_EQ(a.waitFor("playermsg").at(1), "You picked up Key.");
+    a.send("USEITEM", {"2"});
+    EXPECT_EQ(a.waitFor("playermsg").at(1), "There is nothing to unlock here.");
+
+    for (int i = 0; i < 4; ++i) step(a, 1); // (3,6)
+    for (int i = 0; i < 3; ++i) step(a, 3); // (6,6), below the door
+    step(a, 0);
+    EXPECT_EQ(Num(a.waitFor("playerxy"), 2), 6); // still locked
+    a.send("USEITEM", {"2"});
+    EXPECT_EQ(b.waitFor("mapkey"), (Fields{"mapkey", "6", "5", "1"}));
+    EXPECT_EQ(a.waitFor("playermsg").at(1), "The door has been unlocked!");
+    a.drop();
+    step(a, 0); // through the open door
+    EXPECT_TRUE(a.pending().empty());
+    EXPECT_EQ(Num(b.waitFor("playermove"), 3), 5);
+}
+
+TEST(ServerFlow, AKeyOpenTileOpensTheDoorForAWhile) {
+    ServerOptions options;
+    options.doorOpenMs = 1500;
+    ServerHarness h(options);
+    RawClient a(h.port());
+    a.createAccount("Sami", "pw123");
+    a.login("Sami", "pw123");
+    a.createCharacter("Sam");
+    ASSERT_NE(a.enterGame(), 0);
+    // (7,6) -> (8,8)
+    for (const char* dir : {"1", "1", "3"}) {
+        h.clock().advance(500);
+        a.send("playermove", {dir, "1"});
+        ASSERT_TRUE(a.sync());
+    }
+    EXPECT_EQ(a.waitFor("mapkey"), (Fields{"mapkey", "6", "5", "1"}));
+    // A newcomer to the map learns of the open door after the map.
+    RawClient b(h.port());
+    b.createAccount("Tess", "pw123");
+    b.login("Tess", "pw123");
+    b.createCharacter("Tee");
+    b.send("usechar", {"1"});
+    b.waitFor("checkformap");
+    b.send("needmap", {"no"});
+    b.waitFor("mapdone");
+    EXPECT_EQ(b.waitFor("mapkey", 1000), (Fields{"mapkey", "6", "5", "1"}));
+    EXPECT_EQ(a.waitFor("mapkey", 5000), (Fields{"mapkey", "6", "5", "0"}));
+}
+
 TEST_F(TwoPlayers, LeavingSavesThePositionAndEmptiesTheSlotForOthers) {
     step(a, 0);
     step(a, 0);

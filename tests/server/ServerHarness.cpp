@@ -34,6 +34,14 @@ MapRecord FixtureMap(int num) {
         item.Type = static_cast<std::uint8_t>(TileAttribute::Item);
         item.Data1 = 1;
         item.Data2 = 25;
+        TileRecord& key = m.Tile.at(3, 2);
+        key.Type = static_cast<std::uint8_t>(TileAttribute::Item);
+        key.Data1 = 3;
+        key.Data2 = 1;
+        TileRecord& opener = m.Tile.at(8, 8);
+        opener.Type = static_cast<std::uint8_t>(TileAttribute::KeyOpen);
+        opener.Data1 = 6;
+        opener.Data2 = 5;
         m.Npc[1] = 1;
     } else if (num == 2) {
         m.Name = "Field";

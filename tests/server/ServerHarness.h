@@ -22,7 +22,8 @@ using Fields = std::vector<std::string>;
 
 // The fixture world: three maps.
 //  map 1 "Town": wall at (5,5), closed door at (6,5), warp at (10,2) to map 3 (3,3),
-//         right edge to map 2, an item tile at (2,2), NPC 1 in its first slot.
+//         right edge to map 2, item tiles at (2,2) (25 gold) and (3,2) (the door's key),
+//         a key-open tile at (8,8) for the door, NPC 1 in its first slot.
 //  map 2 "Field": left edge back to map 1.
 //  map 3 "Cave": no exits.
 // Start point: map 1 at (7,6).
