@@ -85,13 +85,11 @@ TEST_F(GameWindowTest, ChatLogFollowsTheWindowSizeAndNeverTakesTheFocus) {
     EXPECT_EQ(log.size(), QSize(692, 600 - GameWindow::CHAT_TOP - 32));
     resizeOuter(900, 700);
     EXPECT_EQ(log.size(), QSize(892, 700 - GameWindow::CHAT_TOP - 32));
-    window().showMinimized();
-    QApplication::processEvents();
-    if (window().isMinimized()) {
-        const QSize before = log.size();
-        window().LayoutChatLog();
-        EXPECT_EQ(log.size(), before);
-    }
+    // Minimised, the window's size means nothing: the log keeps its size.
+    window().setWindowState(Qt::WindowMinimized);
+    log.resize(300, 100);
+    window().LayoutChatLog();
+    EXPECT_EQ(log.size(), QSize(300, 100));
     window().showNormal();
 
     EXPECT_EQ(log.focusPolicy(), Qt::NoFocus);
