@@ -78,6 +78,22 @@ TEST(ServerFlow, AccountCharacterAndFirstEntryFollowTheExpectedSequence) {
     EXPECT_EQ(npcs[1], "1");
 }
 
+TEST(ServerFlow, DeletingAnAccountTakesItsCharactersAlong) {
+    ServerHarness h;
+    RawClient c(h.port());
+    c.createAccount("Uma", "pw123");
+    c.login("Uma", "pw123");
+    c.createCharacter("Ulla");
+    c.send("delaccount", {"Uma", "pw123"});
+    EXPECT_EQ(c.waitFor("alertmsg").at(1), "Your account has been deleted.");
+    EXPECT_FALSE(h.server().database().findAccount("Uma"));
+    EXPECT_FALSE(h.server().database().characterNameTaken("Ulla"));
+    c.send("usechar", {"1"});
+    EXPECT_EQ(c.waitFor("alertmsg").at(1), "You must log in first.");
+    c.send("login", {"Uma", "pw123", "1", "0", "0"});
+    EXPECT_EQ(c.waitFor("alertmsg").at(1), "Wrong account name or password.");
+}
+
 TEST(ServerFlow, GameDataPrecedesTheMapCheck) {
     ServerHarness h;
     RawClient c(h.port());
