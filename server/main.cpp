@@ -31,6 +31,13 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("corvel-server"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
 
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
+        auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+    }
+
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Corvel reference game server."));
     parser.addHelpOption();
@@ -76,12 +83,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
-        auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
-        std::signal(SIGINT, OnSignal);
-        std::signal(SIGTERM, OnSignal);
-    }
     std::printf("corvel-server listening on port %u, data in %s\n", port, qPrintable(options.dataDir));
     std::fflush(stdout);
     const int rc = QCoreApplication::exec();
