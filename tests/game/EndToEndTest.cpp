@@ -19,6 +19,7 @@
 #include "render/Display.h"
 #include "shell/FrontEnd.h"
 #include "shell/StatusWindow.h"
+#include "tests/support/Play.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TestClient.h"
 
@@ -28,55 +29,8 @@
 namespace corvel::test {
 namespace {
 
-QString BinDir() {
-    return qEnvironmentVariable("CORVEL_BIN_DIR");
-}
-
-template <typename T = QWidget> T* Control(QWidget& window, const char* name) {
-    return window.findChild<T*>(QLatin1String(name));
-}
-
-void CopySampleData(const QString& to) {
-    const QDir bin(BinDir());
-    for (const char* name : {"tiles.bmp", "sprites.bmp", "items.bmp"})
-        QFile::copy(bin.filePath(QLatin1String(name)), QDir(to).filePath(QLatin1String(name)));
-    QDir().mkpath(QDir(to).filePath(QStringLiteral("music")));
-    for (const QString& tune : QDir(bin.filePath(QStringLiteral("music"))).entryList(QDir::Files))
-        QFile::copy(bin.filePath(QStringLiteral("music/") + tune),
-                    QDir(to).filePath(QStringLiteral("music/") + tune));
-}
-
-// Creates an account and a character and enters the game with it.
-void PlayAs(TestClient& t, const QString& account, const QString& character) {
-    Client& c = t.client();
-    FrontEnd& fe = c.frontEnd();
-    Control<QAbstractButton>(fe.mainMenu(), "picNewAccount")->click();
-    Control<QLineEdit>(fe.newAccount(), "txtName")->setText(account);
-    Control<QLineEdit>(fe.newAccount(), "txtPassword")->setText(QStringLiteral("secret12"));
-    Control<QAbstractButton>(fe.newAccount(), "picConnect")->click();
-    ASSERT_TRUE(WaitFor([&] { return !t.dialogs.texts.isEmpty(); }, 15000));
-    ASSERT_EQ(t.dialogs.texts.back(), QStringLiteral("Your account has been created!"));
-
-    Control<QAbstractButton>(fe.mainMenu(), "picLogin")->click();
-    Control<QLineEdit>(fe.login(), "txtName")->setText(account);
-    Control<QLineEdit>(fe.login(), "txtPassword")->setText(QStringLiteral("secret12"));
-    Control<QAbstractButton>(fe.login(), "picConnect")->click();
-    ASSERT_TRUE(WaitFor([&] { return fe.chars().isVisible(); }, 15000));
-
-    Control<QListWidget>(fe.chars(), "lstChars")->setCurrentRow(0);
-    Control<QAbstractButton>(fe.chars(), "picNewChar")->click();
-    ASSERT_TRUE(WaitFor([&] { return fe.newChar().isVisible(); }));
-    Control<QLineEdit>(fe.newChar(), "txtName")->setText(character);
-    Control<QAbstractButton>(fe.newChar(), "picAddChar")->click();
-    ASSERT_TRUE(WaitFor([&] { return fe.chars().isVisible(); }));
-
-    Control<QAbstractButton>(fe.chars(), "picUseChar")->click();
-    ASSERT_TRUE(WaitFor([&] { return c.state().GameActive && !c.state().AwaitingMap; }, 15000));
-}
-
 TEST(EndToEnd, LogInEnterTheGameSeeTheMapAndChat) {
-    if (BinDir().isEmpty() || !QFile::exists(QDir(BinDir()).filePath(QStringLiteral("world"))))
-        GTEST_SKIP() << "no sample world beside the programs";
+    if (!SampleWorldBuilt()) GTEST_SKIP() << "no sample world beside the programs";
 
     const QString serverProgram = QDir(BinDir()).filePath(QStringLiteral("corvel-server"));
     if (!QFile::exists(serverProgram)) GTEST_SKIP() << "no reference server built";

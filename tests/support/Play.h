@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include "tests/support/TestClient.h"
+
+namespace corvel::test {
+
+// Folder of the built programs and the sample world (empty when not set).
+QString BinDir();
+// Whether the sample world has been generated beside the programs.
+bool SampleWorldBuilt();
+// Copies the sheets and tunes of the sample world into a client's program folder.
+void CopySampleData(const QString& to);
+
+// Through the front-end windows: creates the account, logs in, creates a
+// character in the first slot and enters the game with it. Fails the test
+// (ASSERT) when a step does not come.
+void PlayAs(TestClient& t, const QString& account, const QString& character);
+// Logs in to an existing account and enters the game with the first slot.
+void LogInAndPlay(TestClient& t, const QString& account);
+
+} // namespace corvel::test
