@@ -26,6 +26,25 @@ void StartSlide(int dir, std::int16_t& xOffset, std::int16_t& yOffset);
 // in the middle of a step still ends it in the usual number of passes.
 void AdvanceOffsets(int pixels, std::int16_t& xOffset, std::int16_t& yOffset, std::uint8_t& moving);
 
+// A relayed step of a player or an NPC: the new cell, facing and pace, and the
+// slide from the old cell.
+template <typename Walker>
+void ApplyStep(Walker& w, std::uint8_t x, std::uint8_t y, std::uint8_t dir, std::uint8_t moving) {
+    w.X = x;
+    w.Y = y;
+    w.Dir = dir;
+    w.Moving = moving;
+    StartSlide(w.Dir, w.XOffset, w.YOffset);
+}
+
+// A turn on the spot: any step under way ends where the walker stands.
+template <typename Walker> void ApplyTurn(Walker& w, std::uint8_t dir) {
+    w.Dir = dir;
+    w.XOffset = 0;
+    w.YOffset = 0;
+    w.Moving = 0;
+}
+
 void AdvancePlayerStep(ClientState& state, long i);
 void AdvanceNpcStep(ClientState& state, long i);
 

@@ -213,23 +213,14 @@ void OnNpcMove(Client& client, F f) {
     auto dir = fields::Direction(f, 4);
     auto moving = fields::Moving(f, 5);
     if (!slot || !x || !y || !dir || !moving) return;
-    MapNpcRecord& n = client.state().MapNpcs[*slot];
-    n.X = *x;
-    n.Y = *y;
-    n.Dir = *dir;
-    n.Moving = *moving;
-    StartSlide(n.Dir, n.XOffset, n.YOffset);
+    ApplyStep(client.state().MapNpcs[*slot], *x, *y, *dir, *moving);
 }
 
 void OnNpcDir(Client& client, F f) {
     auto slot = MapNpcSlot(f, 1);
     auto dir = fields::Direction(f, 2);
     if (!slot || !dir) return;
-    MapNpcRecord& n = client.state().MapNpcs[*slot];
-    n.Dir = *dir;
-    n.XOffset = 0;
-    n.YOffset = 0;
-    n.Moving = 0;
+    ApplyTurn(client.state().MapNpcs[*slot], *dir);
 }
 
 void OnNpcAttack(Client& client, F f) {

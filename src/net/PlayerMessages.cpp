@@ -164,23 +164,14 @@ void OnPlayerMove(Client& client, F f) {
     auto dir = Dir(f, 4);
     auto moving = Moving(f, 5);
     if (!slot || !x || !y || !dir || !moving) return;
-    PlayerRecord& p = client.state().Players[*slot];
-    p.X = *x;
-    p.Y = *y;
-    p.Dir = *dir;
-    p.Moving = *moving;
-    StartSlide(p.Dir, p.XOffset, p.YOffset);
+    ApplyStep(client.state().Players[*slot], *x, *y, *dir, *moving);
 }
 
 void OnPlayerDir(Client& client, F f) {
     auto slot = Slot(f, 1);
     auto dir = Dir(f, 2);
     if (!slot || !dir) return;
-    PlayerRecord& p = client.state().Players[*slot];
-    p.Dir = *dir;
-    p.XOffset = 0;
-    p.YOffset = 0;
-    p.Moving = 0;
+    ApplyTurn(client.state().Players[*slot], *dir);
 }
 
 void OnPlayerXY(Client& client, F f) {
