@@ -1,5 +1,6 @@
 #include "server/net/GameServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -143,15 +144,31 @@ void GameServer::onNewConnection() {
             continue;
         }
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        const std::uint64_t id = nextSessionId_++;
-        auto session = std::make_unique<Session>(id, socket, options_.rateBurst, options_.ratePerSecond);
-        Session* s = session.get();
-        session->lastActivityMs = now();
-        sessions_.emplace(id, std::move(session));
-        registerHandlers(*s);
-        connect(socket, &QTcpSocket::readyRead, this, [this, s] { onReadyRead(*s); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, s] { closeSession(*s, false); });
+        adoptConnection(socket);
     }
+}
+
+std::uint64_t GameServer::adoptConnection(QTcpSocket* socket) {
+    const std::uint64_t id = nextSessionId_++;
+    auto session = std::make_unique<Session>(id, socket, options_.rateBurst, options_.ratePerSecond);
+    Session* s = session.get();
+    session->lastActivityMs = now();
+    sessions_.emplace(id, std::move(session));
+    registerHandlers(*s);
+    connect(socket, &QTcpSocket::readyRead, this, [this, s] { onReadyRead(*s); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, s] { closeSession(*s, false); });
+    return id;
+}
+
+void GameServer::receiveBytes(std::uint64_t id, const char* data, std::size_t size) {
+    const auto it = sessions_.find(id);
+    if (it != sessions_.end() && !it->second->closing && !it->second->dropping)
+        handleBytes(*it->second, data, size);
+}
+
+void GameServer::finishPendingWork() {
+    pool_.waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void GameServer::onReadyRead(Session& s) {
@@ -159,21 +176,25 @@ void GameServer::onReadyRead(Session& s) {
     while (!s.closing && !s.dropping && s.socket->bytesAvailable() > 0) {
         const qint64 n = s.socket->read(chunk, sizeof chunk);
         if (n <= 0) break;
-        s.buffer.append(chunk, static_cast<std::size_t>(n));
-        while (!s.closing && !s.dropping) {
-            const auto message = s.buffer.pop();
-            if (s.buffer.dropped() > 0) {
-                sendAlert(s, "Your client sent a message that is too long.", true);
-                return;
-            }
-            if (!message) break;
-            s.lastActivityMs = now();
-            if (!s.rate.take(now())) {
-                sendAlert(s, "You are sending too many requests.", true);
-                return;
-            }
-            s.dispatcher.DispatchMessage(*message, s.fields);
+        handleBytes(s, chunk, static_cast<std::size_t>(n));
+    }
+}
+
+void GameServer::handleBytes(Session& s, const char* data, std::size_t size) {
+    s.buffer.append(data, size);
+    while (!s.closing && !s.dropping) {
+        const auto message = s.buffer.pop();
+        if (s.buffer.dropped() > 0) {
+            sendAlert(s, "Your client sent a message that is too long.", true);
+            return;
         }
+        if (!message) break;
+        s.lastActivityMs = now();
+        if (!s.rate.take(now())) {
+            sendAlert(s, "You are sending too many requests.", true);
+            return;
+        }
+        s.dispatcher.DispatchMessage(*message, s.fields);
     }
 }
 

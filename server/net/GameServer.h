@@ -77,10 +77,19 @@ public:
     int connections() const { return static_cast<int>(sessions_.size()); }
     void setClock(const Clock* clock) { clock_ = clock; }
 
+    // For tests and fuzzing: serves a socket that did not come through listen()
+    // (a stand-in that records what is sent) and returns the connection's id.
+    std::uint64_t adoptConnection(QTcpSocket* socket);
+    // Handles bytes as if they had arrived on that connection; nothing once it is closed.
+    void receiveBytes(std::uint64_t id, const char* data, std::size_t size);
+    // Waits for running password jobs and delivers their answers and other queued work.
+    void finishPendingWork();
+
 private:
     std::int64_t now() const;
     void onNewConnection();
     void onReadyRead(Session& s);
+    void handleBytes(Session& s, const char* data, std::size_t size);
     void closeSession(Session& s, bool flush);
     void closeIdleSessions();
     void registerHandlers(Session& s);

@@ -6,6 +6,8 @@ namespace corvel {
 
 namespace {
 const char* FindTerminator(const char* from, std::size_t size) {
+    // An empty buffer has no storage at all, and memchr must not see a null pointer.
+    if (size == 0) return nullptr;
     return static_cast<const char*>(std::memchr(from, static_cast<unsigned char>(MESSAGE_TERMINATOR), size));
 }
 } // namespace
