@@ -48,18 +48,22 @@ TEST(MessageBuilder, RefusesFieldsThatWouldBreakTheFraming) {
 }
 
 TEST(MessageFields, SplitsAtEverySeparatorKeepingEmptyFields) {
+    // The fields view the message, so it must outlive them.
+    const std::string bare = "name" + S;
+    const std::string three = "x" + S + S + "3" + S;
+    const std::string wide = "n" + S + "300" + S;
     MessageFields f;
-    f.split("name" + S);
+    f.split(bare);
     ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ(f[0], "name");
     EXPECT_EQ(f[1], "");
-    f.split("x" + S + S + "3" + S);
+    f.split(three);
     EXPECT_EQ(f.size(), 4u);
     EXPECT_EQ(f.number(2), 3);
     // Fields a message does not have read as empty and 0.
     EXPECT_EQ(f[17], "");
     EXPECT_EQ(f.number(17), 0);
-    f.split("n" + S + "300" + S);
+    f.split(wide);
     EXPECT_FALSE(f.numberAs<std::uint8_t>(1).has_value());
     EXPECT_EQ(f.numberAs<std::int16_t>(1), 300);
 }
