@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -39,37 +40,62 @@ struct Harness {
     std::uint64_t runs = 0;
 };
 
-Harness& TheHarness() {
-    static Harness* h = [] {
-        // Sessions come and go by the thousand: keep the informational log quiet.
-        QLoggingCategory::setFilterRules(QStringLiteral("corvel.*.info=false\ncorvel.*.debug=false"));
-        qputenv("QT_NO_GLIB", "1");
-        return new Harness;
-    }();
-    return *h;
+Harness* TheHarness = nullptr;
+
+} // namespace
+
+// Freed memory is held back far less than by default: sessions and messages churn by the
+// thousand per second, and a smaller quarantine keeps the process small and fast.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=16";
 }
 
-// Brings a new connection to the wanted state with the requests a client would send.
-void Prepare(ServerFixture& fx, std::uint64_t id, int state, const FixtureAccount& account) {
-    if (state == 0) return;
-    fx.feed(id, MessageBuilder("login")
-                    .text(account.account)
-                    .text(kFixturePassword)
-                    .number(1)
-                    .number(0)
-                    .number(0)
-                    .build());
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Sessions come and go by the thousand: keep the informational log quiet.
+    QLoggingCategory::setFilterRules(QStringLiteral("corvel.*.info=false\ncorvel.*.debug=false"));
+    qputenv("QT_NO_GLIB", "1");
+    TheHarness = new Harness;
+    // libFuzzer ends with exit(): remove the temporary world and database then.
+    std::atexit([] {
+        delete TheHarness;
+        TheHarness = nullptr;
+    });
+    return 0;
+}
+
+namespace {
+
+// Brings new connections to the wanted states with the requests a client would
+// send; the logins share one wait for their password checks.
+void Prepare(ServerFixture& fx, const std::uint64_t* ids, const int* states, int count) {
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+        if (states[i] == 0) continue;
+        const FixtureAccount& account = kFixtureAccounts[i];
+        fx.feed(ids[i], MessageBuilder("login")
+                            .text(account.account)
+                            .text(kFixturePassword)
+                            .number(1)
+                            .number(0)
+                            .number(0)
+                            .build());
+        any = true;
+    }
+    if (!any) return;
     fx.settle();
-    if (state == 1) return;
-    fx.feed(id, MessageBuilder("usechar").number(1).build());
-    fx.feed(id, MessageBuilder("needmap").text("yes").build());
+
+    for (int i = 0; i < count; ++i) {
+        if (states[i] < 2) continue;
+        fx.feed(ids[i], MessageBuilder("usechar").number(1).build());
+        fx.feed(ids[i], MessageBuilder("needmap").text("yes").build());
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    Harness& h = TheHarness();
+    Harness& h = *TheHarness;
     ServerFixture& fx = h.fixture;
     // Map items picked up stay gone for the life of a server: start afresh now and then.
     if (++h.runs % 4096 == 0) fx.rebuild();
@@ -81,12 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::array<QPointer<NullSocket>, 3> sockets;
     std::array<std::uint64_t, 3> ids{};
     int count = 0;
-    ids[count] = fx.connect(sockets[count]);
-    Prepare(fx, ids[count++], setup & 3, kFixtureAccounts[0]);
-    if (setup & 0x10) {
-        ids[count] = fx.connect(sockets[count]);
-        Prepare(fx, ids[count++], (setup >> 2) & 3, kFixtureAccounts[1]);
-    }
+    std::array<int, 2> states{setup & 3, (setup >> 2) & 3};
+    ids[count] = fx.connect(sockets[count]), ++count;
+    if (setup & 0x10) ids[count] = fx.connect(sockets[count]), ++count;
+    Prepare(fx, ids.data(), states.data(), count);
     if (setup & 0x20) ids[count] = fx.connect(sockets[count]), ++count;
 
     for (std::size_t at = 1; at < size;) {
@@ -103,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every connection hangs up; nothing of them may outlive the input.
     for (auto& s : sockets)
         if (s) s->hangUp();
-    fx.settle();
+    fx.settle(2);
     if (fx.server().connections() != 0 || fx.server().playersInGame() != 0) {
         std::fprintf(stderr, "connections %d, players %d left after every client hung up\n",
                      fx.server().connections(), fx.server().playersInGame());

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +20,24 @@ namespace corvel::server::fuzzing {
 NullSocket::NullSocket() {
     setOpenMode(QIODevice::ReadWrite | QIODevice::Unbuffered);
     setSocketState(QAbstractSocket::ConnectedState);
+}
+
+NullSocket::~NullSocket() {
+    // FUZZ_SERVER_TRACE=1 lists what each connection was sent, to see where an input leads.
+    static const bool trace = qEnvironmentVariableIntValue("FUZZ_SERVER_TRACE") != 0;
+    if (!trace) return;
+    std::string names;
+    ReceiveBuffer split;
+    split.append(sent);
+    while (const auto m = split.pop()) {
+        std::string_view name = m->substr(0, m->find(FIELD_SEPARATOR));
+        std::string shown(name);
+        if (name == "alertmsg" || name == "playermsg" || name == "saymsg" || name == "broadcastmsg")
+            shown.assign(
+                m->substr(name.size() + 1, m->find(FIELD_SEPARATOR, name.size() + 1) - name.size() - 1));
+        names.append(shown).append(" | ");
+    }
+    std::fprintf(stderr, "connection was sent: %s\n", names.c_str());
 }
 
 void NullSocket::hangUp() {
@@ -192,8 +211,15 @@ std::uint64_t ServerFixture::connect(QPointer<NullSocket>& socket) {
     return server_->adoptConnection(s);
 }
 
-void ServerFixture::settle() {
-    for (int round = 0; round < 3; ++round) {
+QString ServerFixture::TempTemplate() {
+    // The database is written after every input: keep it in memory where the system allows.
+    const QDir shm(QStringLiteral("/dev/shm"));
+    const QString base = shm.exists() && QFileInfo(shm.path()).isWritable() ? shm.path() : QDir::tempPath();
+    return QDir(base).filePath(QStringLiteral("corvel-fuzz-XXXXXX"));
+}
+
+void ServerFixture::settle(int rounds) {
+    for (int round = 0; round < rounds; ++round) {
         server_->finishPendingWork();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -204,6 +230,7 @@ void ServerFixture::resetStorage() {
     Database& db = server_->database();
     const long long changes = sqlite3_total_changes(db.handle());
     if (changes == changesAtReset_) return;
+    db.exec("BEGIN");
 
     // Accounts made or remade by an input go; so do characters not in their starting slot.
     Statement accounts(db.handle(), "DELETE FROM accounts WHERE NOT (password_hash = ?1 AND "
@@ -218,7 +245,7 @@ void ServerFixture::resetStorage() {
         .bind(2, kFixtureAccounts[0].character)
         .bind(3, kFixtureAccounts[1].account)
         .bind(4, kFixtureAccounts[1].character);
-    if (!accounts.run() || !characters.run()) qFatal("cannot reset the fuzz database");
+    if (!accounts.run() || !characters.run() || !db.exec("COMMIT")) qFatal("cannot reset the fuzz database");
 
     const World& world = server_->world();
     const ClassDef& cls = world.classes.front();

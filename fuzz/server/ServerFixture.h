@@ -19,6 +19,7 @@ namespace corvel::server::fuzzing {
 class NullSocket : public QTcpSocket {
 public:
     NullSocket();
+    ~NullSocket() override;
     std::string sent;
     void hangUp();
 
@@ -53,15 +54,16 @@ public:
         server_->receiveBytes(id, bytes.data(), bytes.size());
     }
     // Lets password jobs, queued calls, timers due and deferred deletes run.
-    void settle();
+    void settle(int rounds = 1);
     // Puts the database back: only the fixture accounts, each character where it started.
     void resetStorage();
     // Builds the server anew on the same folders (forgets map items picked up).
     void rebuild();
 
 private:
+    static QString TempTemplate();
     QTemporaryDir world_;
-    QTemporaryDir data_;
+    QTemporaryDir data_{TempTemplate()};
     ManualClock clock_;
     std::unique_ptr<GameServer> server_;
     std::string fixtureHash_;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
 #include <sodium.h>
@@ -167,7 +168,8 @@ void GameServer::receiveBytes(std::uint64_t id, const char* data, std::size_t si
 }
 
 void GameServer::finishPendingWork() {
-    pool_.waitForDone();
+    // Not waitForDone(): that also ends the pool's threads, and starting them anew costs more than a job.
+    while (pool_.activeThreadCount() > 0) QThread::yieldCurrentThread();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 

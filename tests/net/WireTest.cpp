@@ -151,3 +151,17 @@ TEST(ReceiveBuffer, OversizedMessagesAreDroppedAndTheStreamResumes) {
     r.pipe.ReceiveData(longest + T);
     EXPECT_EQ(r.seen.size(), 3u);
 }
+
+// An empty read is harmless whenever it comes: on a buffer that never held a
+// byte (no storage yet), and after everything held was taken.
+TEST(ReceiveBuffer, EmptyReadsBeforeAndAfterMessages) {
+    ReceiveBuffer b;
+    b.append("", 0);
+    EXPECT_FALSE(b.pop());
+    b.append("a" + S + T);
+    EXPECT_EQ(b.pop().value_or(""), "a" + S);
+    b.clear();
+    b.append("", 0);
+    EXPECT_FALSE(b.pop());
+    EXPECT_EQ(b.pending(), 0u);
+}
