@@ -14,13 +14,13 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "fuzz/server/ServerFixture.h"
 #include "net/wire/MessageBuilder.h"
@@ -40,18 +40,19 @@ struct Harness {
     std::uint64_t runs = 0;
 };
 
+// libFuzzer's entry points take no context: the one server lives here from start-up to exit.
 Harness* TheHarness = nullptr;
 
 } // namespace
 
-// Freed memory is held back far less than by default: sessions and messages churn by the
-// thousand per second, and a smaller quarantine keeps the process small and fast.
+// Freed memory is held back far less than by default: sessions and messages churn with
+// every input, and a smaller quarantine keeps the process small and fast.
 extern "C" const char* __asan_default_options() {
     return "quarantine_size_mb=16";
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Sessions come and go by the thousand: keep the informational log quiet.
+    // Every input logs in and out: keep the informational log quiet.
     QLoggingCategory::setFilterRules(QStringLiteral("corvel.*.info=false\ncorvel.*.debug=false"));
     qputenv("QT_NO_GLIB", "1");
     TheHarness = new Harness;
