@@ -339,11 +339,12 @@ void GameServer::onNewAccount(Session& s, const MessageFields& f) {
     Wipe(password);
 }
 
-void GameServer::onDelAccount(Session& s, const MessageFields& f) {
-    if (s.inGame() || s.passwordJobRunning) return;
+void GameServer::checkPassword(Session& s, const MessageFields& f,
+                               std::function<void(Session&, const AccountRow&)> verified) {
     const std::string name = f.text(1);
     std::string password = f.text(2);
     const auto account = db_.findAccount(name);
+    // Unknown accounts are checked against a dummy hash, so they take as long as a wrong password.
     const std::string hash = account ? account->passwordHash : dummyHash_;
     runPasswordJob(
         s,
@@ -352,55 +353,44 @@ void GameServer::onDelAccount(Session& s, const MessageFields& f) {
             Wipe(password);
             return ok;
         },
-        [this, account](Session& session, bool ok) {
+        [this, account, verified = std::move(verified)](Session& session, bool ok) {
             if (!ok || !account) {
                 ++session.failedLogins;
                 return sendAlert(session, "Wrong account name or password.",
                                  session.failedLogins >= options_.maxFailedLogins);
             }
-            if (accountsInUse_.count(account->id) && session.accountId != account->id)
-                return sendAlert(session, "That account is logged in right now and cannot be deleted.");
-            if (session.accountId == account->id) logOutAccount(session);
-            if (!db_.deleteAccount(account->id))
-                return sendAlert(session, "The server could not delete your account, please try again.");
-            qCInfo(lcServer) << "Account deleted:" << QString::fromStdString(account->name);
-            sendAlert(session, "Your account has been deleted.");
+            verified(session, *account);
         });
     Wipe(password);
+}
+
+void GameServer::onDelAccount(Session& s, const MessageFields& f) {
+    if (s.inGame() || s.passwordJobRunning) return;
+    checkPassword(s, f, [this](Session& session, const AccountRow& account) {
+        if (accountsInUse_.count(account.id) && session.accountId != account.id)
+            return sendAlert(session, "That account is logged in right now and cannot be deleted.");
+        if (session.accountId == account.id) logOutAccount(session);
+        if (!db_.deleteAccount(account.id))
+            return sendAlert(session, "The server could not delete your account, please try again.");
+        qCInfo(lcServer) << "Account deleted:" << QString::fromStdString(account.name);
+        sendAlert(session, "Your account has been deleted.");
+    });
 }
 
 void GameServer::onLogin(Session& s, const MessageFields& f) {
     if (s.inGame() || s.passwordJobRunning) return;
     if (!VersionMatches(f)) return sendAlert(s, "Your client is outdated, please use version 1.0.0.");
-    const std::string name = f.text(1);
-    std::string password = f.text(2);
-    const auto account = db_.findAccount(name);
-    const std::string hash = account ? account->passwordHash : dummyHash_;
-    runPasswordJob(
-        s,
-        [password, hash]() mutable {
-            const bool ok = VerifyPassword(password, hash);
-            Wipe(password);
-            return ok;
-        },
-        [this, account](Session& session, bool ok) {
-            if (!ok || !account) {
-                ++session.failedLogins;
-                return sendAlert(session, "Wrong account name or password.",
-                                 session.failedLogins >= options_.maxFailedLogins);
-            }
-            if (session.accountId == account->id) return sendAllChars(session);
-            if (accountsInUse_.count(account->id))
-                return sendAlert(session, "This account is already logged in.");
-            logOutAccount(session);
-            session.failedLogins = 0;
-            session.accountId = account->id;
-            session.accountName = account->name;
-            accountsInUse_.insert(account->id);
-            qCInfo(lcServer) << "Login:" << QString::fromStdString(account->name);
-            sendAllChars(session);
-        });
-    Wipe(password);
+    checkPassword(s, f, [this](Session& session, const AccountRow& account) {
+        if (session.accountId == account.id) return sendAllChars(session);
+        if (accountsInUse_.count(account.id)) return sendAlert(session, "This account is already logged in.");
+        logOutAccount(session);
+        session.failedLogins = 0;
+        session.accountId = account.id;
+        session.accountName = account.name;
+        accountsInUse_.insert(account.id);
+        qCInfo(lcServer) << "Login:" << QString::fromStdString(account.name);
+        sendAllChars(session);
+    });
 }
 
 void GameServer::logOutAccount(Session& s) {

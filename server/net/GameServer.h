@@ -114,6 +114,10 @@ private:
     // Runs a password job on the pool and the continuation back on this thread,
     // if the session still exists by then.
     void runPasswordJob(Session& s, std::function<bool()> job, std::function<void(Session&, bool)> done);
+    // Checks the account name and password of fields 1 and 2 on the pool; a
+    // wrong pair is refused (and counted), a right one goes on to `verified`.
+    void checkPassword(Session& s, const MessageFields& f,
+                       std::function<void(Session&, const AccountRow&)> verified);
 
     // Game.
     void enterGame(Session& s, int slot);
