@@ -14,6 +14,7 @@
 #include "model/Codes.h"
 #include "model/MapFile.h"
 #include "net/wire/ReceiveBuffer.h"
+#include "server/world/StartingCharacter.h"
 
 namespace corvel::server::fuzzing {
 
@@ -248,30 +249,16 @@ void ServerFixture::resetStorage() {
     if (!accounts.run() || !characters.run() || !db.exec("COMMIT")) qFatal("cannot reset the fuzz database");
 
     const World& world = server_->world();
-    const ClassDef& cls = world.classes.front();
     for (const FixtureAccount& f : kFixtureAccounts) {
         auto account = db.findAccount(f.account);
         if (!account) {
             if (!db.createAccount(f.account, fixtureHash_)) qFatal("cannot create the fuzz account");
             account = db.findAccount(f.account);
         }
-        CharacterRow row;
+        CharacterRow row = StartingCharacter(world, 0);
         row.accountId = account->id;
         row.slot = 1;
         row.name = f.character;
-        row.classIndex = 0;
-        row.sprite = cls.sprite;
-        row.map = world.start.map;
-        row.x = world.start.x;
-        row.y = world.start.y;
-        row.dir = static_cast<int>(Direction::Down);
-        row.hp = cls.record.HP;
-        row.mp = cls.record.MP;
-        row.sp = cls.record.SP;
-        row.str = cls.record.STR;
-        row.def = cls.record.DEF;
-        row.speed = cls.record.SPEED;
-        row.magi = cls.record.MAGI;
         const auto existing = db.characters(account->id)[0];
         if (existing) {
             row.id = existing->id;

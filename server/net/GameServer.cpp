@@ -1,5 +1,7 @@
 #include "server/net/GameServer.h"
 
+#include "server/world/StartingCharacter.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -443,25 +445,11 @@ void GameServer::onAddChar(Session& s, const MessageFields& f) {
         return sendAlert(s, "That character slot is already in use.");
     if (db_.characterNameTaken(name)) return sendAlert(s, "Sorry, but that name is in use!");
 
-    const ClassDef& c = world_.classes[*cls];
-    CharacterRow row;
+    CharacterRow row = StartingCharacter(world_, *cls);
     row.accountId = s.accountId;
     row.slot = *slot;
     row.name = name;
     row.sex = *sex;
-    row.classIndex = *cls;
-    row.sprite = c.sprite;
-    row.map = world_.start.map;
-    row.x = world_.start.x;
-    row.y = world_.start.y;
-    row.dir = static_cast<int>(Direction::Down);
-    row.hp = c.record.HP;
-    row.mp = c.record.MP;
-    row.sp = c.record.SP;
-    row.str = c.record.STR;
-    row.def = c.record.DEF;
-    row.speed = c.record.SPEED;
-    row.magi = c.record.MAGI;
     if (db_.createCharacter(row) == 0) return sendAlert(s, "Sorry, but that name is in use!");
     qCInfo(lcServer) << "Character created:" << QString::fromStdString(name);
     sendAllChars(s);
