@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QIcon>
+#include <cstdio>
 #include <memory>
 
 #include "platform/DialogService.h"
@@ -9,14 +11,24 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Lets the desktop match the windows with the menu entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral("corvel"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("corvel")));
+    const corvel::ClientFolders folders =
+        corvel::LocateClientFolders(QStringLiteral(CORVEL_RELATIVE_DATA_DIR));
+    QString error;
+    if (!corvel::PrepareProgramFolder(folders, error)) {
+        std::fprintf(stderr, "corvel: %s\n", qPrintable(error));
+        return 1;
+    }
     corvel::QtDialogService dialogs;
     corvel::QtClock clock;
     // The client releases its display before it asks the service to end the process.
     corvel::ProcessExitService exitService;
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    auto client = std::make_unique<corvel::Client>(corvel::ExecutableFolder(), arguments,
-                                                   corvel::ClientServices{dialogs, exitService, clock});
+    auto client = std::make_unique<corvel::Client>(
+        folders.program, arguments, corvel::ClientServices{dialogs, exitService, clock}, folders.data);
     client->Main();
     return QApplication::exec();
 }

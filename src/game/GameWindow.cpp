@@ -195,10 +195,8 @@ void GameWindow::ClientExit::Exit() {
 }
 
 GameWindow::GameWindow(Client& client)
-    : client_(client), exit_(client), display_(client.programFolder(), client.dialogs(), exit_),
-      music_([&client] {
-          return QStringList{client.musicFolder(), client.programFolder(), QDir::currentPath()};
-      }) {
+    : client_(client), exit_(client), display_(client.dataFolder(), client.dialogs(), exit_),
+      music_([&client] { return client.musicSearchFolders(); }) {
     setObjectName(QStringLiteral("frmCorvel"));
     setWindowTitle(kCaptionGame);
     setFocusPolicy(Qt::StrongFocus);

@@ -23,9 +23,11 @@ quint16 PortSetting(const std::string& text) {
 }
 } // namespace
 
-Client::Client(QString programFolder, QStringList arguments, ClientServices services)
-    : programFolder_(std::move(programFolder)), arguments_(std::move(arguments)), services_(services),
-      connection_(dispatcher_), mapCache_(QDir(programFolder_).filePath(mapsFolderName_).toStdString()) {
+Client::Client(QString programFolder, QStringList arguments, ClientServices services, QString dataFolder)
+    : programFolder_(std::move(programFolder)),
+      dataFolder_(dataFolder.isEmpty() ? programFolder_ : std::move(dataFolder)),
+      arguments_(std::move(arguments)), services_(services), connection_(dispatcher_),
+      mapCache_(QDir(programFolder_).filePath(mapsFolderName_).toStdString()) {
     // The echo follows the whole command line: exactly "-debug", letter case counting.
     debugEcho_ = arguments_.join(QLatin1Char(' ')).trimmed() == QStringLiteral("-debug");
     if (debugEcho_) {
@@ -44,6 +46,14 @@ QString Client::settingsPath() const {
 }
 QString Client::musicFolder() const {
     return QDir(programFolder_).filePath(musicFolderName_);
+}
+
+QStringList Client::musicSearchFolders() const {
+    // The user's own pieces come before those supplied with the game.
+    QStringList folders{musicFolder(), programFolder_, QDir(dataFolder_).filePath(QStringLiteral("music")),
+                        QDir::currentPath()};
+    folders.removeDuplicates();
+    return folders;
 }
 
 void Client::Main() {

@@ -32,9 +32,10 @@ struct ClientServices {
 // dispatcher and the windows. Nothing of the client lives outside it.
 class Client {
 public:
-    // programFolder holds Data.ini, the sheets, "maps" and "music";
+    // programFolder holds Data.ini, "maps" and "music"; dataFolder the sheets
+    // and the supplied music (empty: the program folder holds them too);
     // arguments are the command-line arguments after the program name.
-    Client(QString programFolder, QStringList arguments, ClientServices services);
+    Client(QString programFolder, QStringList arguments, ClientServices services, QString dataFolder = {});
     ~Client();
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
@@ -70,12 +71,16 @@ public:
     DebugWindow* debugWindow() { return debugWindow_.get(); }
 
     const QString& programFolder() const { return programFolder_; }
+    const QString& dataFolder() const { return dataFolder_; }
     QString settingsPath() const;
     QString musicFolder() const;
+    // Where a piece of music is looked for, in order.
+    QStringList musicSearchFolders() const;
     bool debugEcho() const { return debugEcho_; }
 
 private:
     QString programFolder_;
+    QString dataFolder_;
     QStringList arguments_;
     ClientServices services_;
     bool debugEcho_ = false;

@@ -18,7 +18,8 @@ void TestClient::pointAt(quint16 port) {
 }
 
 Client& TestClient::start() {
-    client_ = std::make_unique<Client>(dir_.path(), arguments_, ClientServices{dialogs, exit, clock});
+    client_ =
+        std::make_unique<Client>(dir_.path(), arguments_, ClientServices{dialogs, exit, clock}, dataFolder_);
     client_->Main();
     return *client_;
 }

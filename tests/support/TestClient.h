@@ -20,6 +20,9 @@ public:
     // Writes Data.ini pointing at 127.0.0.1:port.
     void pointAt(quint16 port);
     void writeSettings(const QString& content);
+    // Gives the client a data folder of its own (the sheets and supplied music
+    // of an installed game) instead of reading them from its program folder.
+    void useDataFolder(const QString& folder) { dataFolder_ = folder; }
     // Builds the client and runs Main().
     Client& start();
 
@@ -34,6 +37,7 @@ public:
 private:
     QTemporaryDir dir_;
     QStringList arguments_;
+    QString dataFolder_;
     std::unique_ptr<Client> client_;
 };
 
