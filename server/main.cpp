@@ -2,15 +2,18 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSocketNotifier>
 
 #include <csignal>
-#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "model/Limits.h"
+#include "server/config/ServerConfig.h"
 #include "server/net/GameServer.h"
+#include "server/storage/Backup.h"
+#include "server/storage/Database.h"
 
 namespace {
 
@@ -20,6 +23,20 @@ int signalPipe[2] = {-1, -1};
 void OnSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
+}
+
+// Beside the program (a build folder) when there, else where an installed tree keeps them.
+corvel::server::ServerConfig DefaultConfig(const QString& binDir) {
+    const QDir bin(binDir);
+    corvel::server::ServerConfig config;
+    config.port = corvel::SERVER_PORT;
+    config.dataDir = bin.filePath(QStringLiteral("server-data"));
+    config.worldDir = bin.filePath(QStringLiteral("world"));
+    const QString installedWorld =
+        QDir::cleanPath(bin.filePath(QStringLiteral(CORVEL_RELATIVE_SERVER_DATA_DIR "/world")));
+    if (!QFileInfo::exists(config.worldDir) && QFileInfo::exists(installedWorld))
+        config.worldDir = installedWorld;
+    return config;
 }
 
 } // namespace
@@ -43,48 +60,81 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addVersionOption();
     const QString binDir = QCoreApplication::applicationDirPath();
-    QCommandLineOption portOption(QStringLiteral("port"),
-                                  QStringLiteral("TCP port to listen on (default 7000)."),
-                                  QStringLiteral("N"), QString::number(corvel::SERVER_PORT));
-    QCommandLineOption dataOption(
-        QStringLiteral("data"),
-        QStringLiteral("Folder of the database and settings (default: server-data beside the "
-                       "program)."),
-        QStringLiteral("DIR"), QDir(binDir).filePath(QStringLiteral("server-data")));
+    QCommandLineOption portOption(
+        QStringLiteral("port"), QStringLiteral("TCP port to listen on (default 7000)."), QStringLiteral("N"));
+    QCommandLineOption dataOption(QStringLiteral("data"),
+                                  QStringLiteral("Folder of the database (default: server-data beside the "
+                                                 "program)."),
+                                  QStringLiteral("DIR"));
     QCommandLineOption worldOption(
         QStringLiteral("world"),
         QStringLiteral("Folder of the sample world read on first start (default: world "
-                       "beside the program)."),
-        QStringLiteral("DIR"), QDir(binDir).filePath(QStringLiteral("world")));
-    parser.addOption(portOption);
-    parser.addOption(dataOption);
-    parser.addOption(worldOption);
+                       "beside the program, else the installed one)."),
+        QStringLiteral("DIR"));
+    QCommandLineOption configOption(
+        QStringLiteral("config"),
+        QStringLiteral("Settings file with port, data and world; options given here "
+                       "win over it."),
+        QStringLiteral("FILE"));
+    QCommandLineOption backupOption(
+        QStringLiteral("backup"),
+        QStringLiteral("Write a consistent copy of the database, also while the server "
+                       "runs, to FILE and exit."),
+        QStringLiteral("FILE"));
+    parser.addOptions({portOption, dataOption, worldOption, configOption, backupOption});
     parser.process(app);
 
-    bool portOk = false;
-    const uint port = parser.value(portOption).toUInt(&portOk);
-    if (!portOk || port < 1 || port > 65535) {
-        std::fprintf(stderr, "corvel-server: --port needs a number from 1 to 65535\n");
-        return 2;
+    corvel::server::ConfigValues commandLine;
+    if (parser.isSet(portOption)) {
+        commandLine.port = corvel::server::ParsePort(parser.value(portOption));
+        if (!commandLine.port) {
+            qCritical("corvel-server: --port needs a number from 1 to 65535");
+            return 2;
+        }
+    }
+    if (parser.isSet(dataOption)) commandLine.dataDir = parser.value(dataOption);
+    if (parser.isSet(worldOption)) commandLine.worldDir = parser.value(worldOption);
+    corvel::server::ConfigValues file;
+    if (parser.isSet(configOption)) {
+        QString error;
+        if (!corvel::server::ReadSettingsFile(parser.value(configOption), file, error)) {
+            qCritical("corvel-server: %s", qPrintable(error));
+            return 2;
+        }
+    }
+    const corvel::server::ServerConfig config =
+        corvel::server::MergeConfig(DefaultConfig(binDir), file, commandLine);
+
+    if (parser.isSet(backupOption)) {
+        // A process of its own reads the live database: the running server is never disturbed.
+        const QString source =
+            QDir(config.dataDir).filePath(QString::fromLatin1(corvel::server::DATABASE_FILE));
+        const QString target = parser.value(backupOption);
+        QString error;
+        if (!corvel::server::BackupDatabase(source, target, error)) {
+            qCritical("corvel-server: %s", qPrintable(error));
+            return 1;
+        }
+        qInfo("corvel-server: backup of %s written to %s", qPrintable(source), qPrintable(target));
+        return 0;
     }
 
     corvel::server::ServerOptions options;
-    options.dataDir = parser.value(dataOption);
-    options.worldDir = parser.value(worldOption);
+    options.dataDir = config.dataDir;
+    options.worldDir = config.worldDir;
+    const uint port = config.port;
     corvel::server::GameServer server(options);
     QString error;
     if (!server.start(error)) {
-        std::fprintf(stderr, "corvel-server: %s\n", qPrintable(error));
+        qCritical("corvel-server: %s", qPrintable(error));
         return 1;
     }
     if (server.listen(static_cast<quint16>(port)) == 0) {
-        std::fprintf(stderr, "corvel-server: cannot listen on port %u: %s\n", port,
-                     qPrintable(server.errorString()));
+        qCritical("corvel-server: cannot listen on port %u: %s", port, qPrintable(server.errorString()));
         return 1;
     }
 
-    std::printf("corvel-server listening on port %u, data in %s\n", port, qPrintable(options.dataDir));
-    std::fflush(stdout);
+    qInfo("corvel-server listening on port %u, data in %s", port, qPrintable(options.dataDir));
     const int rc = QCoreApplication::exec();
     server.saveAll();
     return rc;

@@ -73,7 +73,7 @@ bool GameServer::start(QString& error) {
         return false;
     }
     std::string dbError;
-    const QString dbPath = QDir(options_.dataDir).filePath(QStringLiteral("corvel.db"));
+    const QString dbPath = QDir(options_.dataDir).filePath(QString::fromLatin1(DATABASE_FILE));
     if (!db_.open(dbPath.toStdString(), dbError)) {
         error = QStringLiteral("cannot open %1: %2").arg(dbPath, QString::fromStdString(dbError));
         return false;

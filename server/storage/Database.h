@@ -17,6 +17,9 @@ struct sqlite3_stmt;
 // file (WAL mode). Every value from outside reaches SQL only as a bound parameter.
 namespace corvel::server {
 
+// The database's file name in the server's data folder.
+inline constexpr const char* DATABASE_FILE = "corvel.db";
+
 struct AccountRow {
     std::int64_t id = 0;
     std::string name;
