@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/MapFile.h"
+#include "tools/Icon.h"
 #include "tools/ItemSheet.h"
 #include "tools/Midi.h"
 #include "tools/Preview.h"
@@ -21,7 +22,8 @@ namespace {
 int Usage() {
     std::fprintf(stderr, "usage: corvel-worldgen OUTDIR\n"
                          "       corvel-worldgen --preview OUTDIR MAPNUM OUT.png [--phase] [--attrs]\n"
-                         "       corvel-worldgen --zoom SHEET.bmp OUT.png FACTOR\n");
+                         "       corvel-worldgen --zoom SHEET.bmp OUT.png FACTOR\n"
+                         "       corvel-worldgen --icons OUTDIR\n");
     return 2;
 }
 
@@ -78,6 +80,20 @@ int Generate(const QString& out) {
     return ok ? 0 : 1;
 }
 
+// The icon in each size, laid out as an icon theme: OUTDIR/hicolor/NxN/apps/corvel.png.
+int Icons(const QString& out) {
+    for (const int size : corvel::worldgen::ICON_SIZES) {
+        const QString folder = QStringLiteral("%1/hicolor/%2x%2/apps").arg(out).arg(size);
+        if (!MakeDir(folder)) return 1;
+        const QString path = folder + QStringLiteral("/corvel.png");
+        if (!corvel::worldgen::DrawIcon(size).save(path, "PNG")) {
+            std::fprintf(stderr, "corvel-worldgen: cannot write %s\n", path.toLocal8Bit().constData());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 // Enlarges a sheet (black shown as dark grey grid) so single pixels can be judged.
 int Zoom(const QString& in, const QString& out, int factor) {
     QImage sheet(in);
@@ -112,6 +128,7 @@ int main(int argc, char** argv) {
         return corvel::worldgen::RunPreview(QString::fromLocal8Bit(argv[2]), map,
                                             QString::fromLocal8Bit(argv[4]), phase, attrs);
     }
+    if (argc == 3 && std::strcmp(argv[1], "--icons") == 0) return Icons(QString::fromLocal8Bit(argv[2]));
     if (argc == 5 && std::strcmp(argv[1], "--zoom") == 0)
         return Zoom(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
     return Usage();
