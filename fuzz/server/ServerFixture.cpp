@@ -14,7 +14,7 @@
 #include "model/Codes.h"
 #include "model/MapFile.h"
 #include "net/wire/ReceiveBuffer.h"
-#include "server/world/StartingCharacter.h"
+#include "server/game/StartingCharacter.h"
 
 namespace corvel::server::fuzzing {
 
@@ -198,7 +198,7 @@ void ServerFixture::rebuild() {
     options.dataDir = data_.path();
     options.worldDir = world_.path();
     options.hashCost = HashCost::Minimal();
-    // Doors close at the next settle, so no input leaves one open for the next.
+    // Doors close at the next settle (it runs the tick), so no input leaves one open for the next.
     options.doorOpenMs = 0;
     server_ = std::make_unique<GameServer>(options);
     server_->setClock(&clock_);
@@ -222,6 +222,7 @@ QString ServerFixture::TempTemplate() {
 void ServerFixture::settle(int rounds) {
     for (int round = 0; round < rounds; ++round) {
         server_->finishPendingWork();
+        server_->tick();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -5,20 +5,23 @@
 #include <QString>
 #include <QThreadPool>
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
-#include <string>
 #include <unordered_map>
+#include <vector>
 
-#include "server/net/Session.h"
+#include "server/game/ServerContext.h"
+#include "server/game/ServerOptions.h"
+#include "server/game/Session.h"
+#include "server/net/RequestTable.h"
 #include "server/storage/Database.h"
 #include "server/storage/Passwords.h"
+#include "server/world/MapState.h"
 #include "server/world/World.h"
 
 class QTcpServer;
+class QTcpSocket;
 class QTimer;
 
 namespace corvel {
@@ -27,41 +30,18 @@ class Clock;
 
 namespace corvel::server {
 
-struct ServerOptions {
-    QString dataDir;  // database and settings
-    QString worldDir; // world.json and maps/, read on first start
-    HashCost hashCost = HashCost::Interactive();
-    int maxConnections = 100;
-    double rateBurst = 60;                        // requests a connection may send at once
-    double ratePerSecond = 30;                    // requests per second after that
-    int maxFailedLogins = 5;                      // wrong passwords before the connection is closed
-    std::size_t maxSendBacklog = 4 * 1024 * 1024; // bytes queued for a client that does not read
-    int autosaveSeconds = 60;
-    // A connection outside the game that sends nothing for this long is closed,
-    // so idle connections cannot hold every place.
-    int idleSeconds = 600;
-    int idleCheckMs = 30000;
-    int doorOpenMs = 15000; // an opened door closes again after this
-};
-
-// Runtime state of one map: items lying on it, NPCs standing on it, open doors.
-struct MapState {
-    Table<MapItemRecord, 1, LIMIT_MAP_ITEMS> items;
-    Table<MapNpcRecord, 1, LIMIT_MAP_NPCS> npcs;
-    DoorGrid doors;
-    std::string mapDataMessage; // built once per revision
-};
-
-// The reference game server. One thread: every socket event and timer runs on
-// the Qt event loop of the thread that owns it; password hashing alone runs on
-// a worker pool and reports back to that loop.
-class GameServer : public QObject {
+// The reference game server: what every feature shares. One thread: every
+// socket event and the tick run on the Qt event loop of the thread that owns
+// it; password hashing alone runs on a worker pool and reports back to that
+// loop. The game itself lives in the features of server/game/, which reach the
+// server through `ServerContext`.
+class GameServer : public QObject, private ServerContext {
     Q_OBJECT
 public:
     explicit GameServer(ServerOptions options, QObject* parent = nullptr);
     ~GameServer() override;
 
-    // Opens (or creates and seeds) the database and loads the world.
+    // Opens (or creates and seeds) the database, loads the world and starts the features and the tick.
     bool start(QString& error);
     // Listens on the port (0 picks a free one); returns the port, or 0 on failure.
     quint16 listen(quint16 port, const QHostAddress& address = QHostAddress::Any);
@@ -71,7 +51,7 @@ public:
     void saveAll();
 
     // For tests and the load bench.
-    const World& world() const { return world_; }
+    const World& world() const override { return world_; }
     Database& database() { return db_; }
     int playersInGame() const;
     int connections() const { return static_cast<int>(sessions_.size()); }
@@ -84,65 +64,52 @@ public:
     void receiveBytes(std::uint64_t id, const char* data, std::size_t size);
     // Waits for running password jobs and delivers their answers and other queued work.
     void finishPendingWork();
+    // Runs the server tick now, as its timer would.
+    void tick();
 
 private:
-    std::int64_t now() const;
+    // ServerContext: registration, time, world state, shared operations, sending, storage.
+    void on(std::string_view request, When when, RequestHandler handler) override;
+    void every(std::int64_t periodMs, std::function<void()> work) override;
+    std::int64_t now() const override;
+    const ServerOptions& options() const override { return options_; }
+    MapState& mapState(int map) override { return maps_[map]; }
+    const PlayerSlots& players() const override { return players_; }
+    Session* findPlayer(std::string_view name) override;
+    bool cellTaken(const Session* except, int map, int x, int y) const override;
+    int freePlayerSlot() const override;
+    void joinGame(Session& s, int slot) override;
+    void changeMap(Session& s, int map, int x, int y) override;
+    void openDoor(int map, int x, int y) override;
+    void send(Session& s, const std::string& message) override;
+    void sendToMap(int map, const std::string& message, const Session* except) override;
+    void sendToGame(const std::string& message, const Session* except) override;
+    void sendToStaff(const std::string& message, int minAccess) override;
+    void disconnect(Session& s) override { closeSession(s, true); }
+    void runPasswordJob(Session& s, std::function<bool()> job,
+                        std::function<void(Session&, bool)> done) override;
+    Database& storage() override { return db_; }
+    bool saveCharacter(const CharacterRow& character) override;
+
     void onNewConnection();
     void onReadyRead(Session& s);
     void handleBytes(Session& s, const char* data, std::size_t size);
+    // Whether the session is in the state the request needs; refuses it aloud where the client expects that.
+    bool admits(Session& s, When when);
     void closeSession(Session& s, bool flush);
     void closeIdleSessions();
-    void registerHandlers(Session& s);
-
-    // Sending.
-    void send(Session& s, const std::string& message);
-    void sendAlert(Session& s, std::string_view text, bool thenClose = false);
-    void sendChat(Session& s, std::string_view kind, std::string_view text, int color);
-    void sendToMap(int map, const std::string& message, const Session* except);
-    void sendToGame(const std::string& message, const Session* except);
-
-    // Front end.
-    void onNewAccount(Session& s, const MessageFields& f);
-    void onDelAccount(Session& s, const MessageFields& f);
-    void onLogin(Session& s, const MessageFields& f);
-    void onGetClasses(Session& s);
-    void onAddChar(Session& s, const MessageFields& f);
-    void onDelChar(Session& s, const MessageFields& f);
-    void onUseChar(Session& s, const MessageFields& f);
-    void sendAllChars(Session& s);
-    void logOutAccount(Session& s);
-    // Runs a password job on the pool and the continuation back on this thread,
-    // if the session still exists by then.
-    void runPasswordJob(Session& s, std::function<bool()> job, std::function<void(Session&, bool)> done);
-    // Checks the account name and password of fields 1 and 2 on the pool; a
-    // wrong pair is refused (and counted), a right one goes on to `verified`.
-    void checkPassword(Session& s, const MessageFields& f,
-                       std::function<void(Session&, const AccountRow&)> verified);
-
-    // Game.
-    void enterGame(Session& s, int slot);
     void leaveGame(Session& s);
-    void beginMapChange(Session& s, int map, int x, int y);
-    void onNeedMap(Session& s, const MessageFields& f);
-    void onPlayerMove(Session& s, const MessageFields& f);
-    void onPlayerDir(Session& s, const MessageFields& f);
-    void onRequestNewMap(Session& s, const MessageFields& f);
-    void onSay(Session& s, const MessageFields& f, std::string_view kind);
-    void onPlayerMsg(Session& s, const MessageFields& f);
-    void onWhosOnline(Session& s);
-    void onPlayerInfo(Session& s, const MessageFields& f);
-    void onGetStats(Session& s);
-    void onSpells(Session& s);
-    void onTrade(Session& s);
-    void onMapGetItem(Session& s);
-    void onUseItem(Session& s, const MessageFields& f);
-    void openDoor(int map, int x, int y);
-    bool cellTakenByOther(const Session& s, int map, int x, int y) const;
-    Session* findPlayer(std::string_view name);
-    MapState& mapState(int map);
-    std::string playerDataMessage(const Session& s) const;
-    const MapRecord* safeArrivalMap(int map, int& x, int& y) const;
-    void placeMapObjects();
+    void closeDueDoors();
+
+    struct TickWork {
+        std::int64_t periodMs;
+        std::int64_t nextMs;
+        std::function<void()> work;
+    };
+    struct OpenDoor {
+        int map, x, y;
+        std::int64_t closeAtMs;
+    };
 
     ServerOptions options_;
     QString error_;
@@ -150,14 +117,15 @@ private:
     World world_;
     std::map<int, MapState> maps_;
     QTcpServer* tcp_ = nullptr;
-    QTimer* autosave_ = nullptr;
-    QTimer* idleCheck_ = nullptr;
+    QTimer* tickTimer_ = nullptr;
     QThreadPool pool_;
+    RequestTable requests_;
+    std::vector<TickWork> tickWork_;
+    std::vector<OpenDoor> openDoors_;
+    std::vector<std::unique_ptr<Feature>> features_;
     std::unordered_map<std::uint64_t, std::unique_ptr<Session>> sessions_;
     std::uint64_t nextSessionId_ = 1;
-    std::array<Session*, LIMIT_PLAYERS + 1> players_{}; // by player slot; index 0 unused
-    std::set<std::int64_t> accountsInUse_;
-    std::string dummyHash_; // verified against for unknown accounts, so both cases cost the same
+    PlayerSlots players_{};
     const Clock* clock_ = nullptr;
 };
 

@@ -35,6 +35,12 @@ struct World {
         const auto it = maps.find(n);
         return it == maps.end() ? nullptr : &it->second;
     }
+    // The class of that index, or nullptr when there is none.
+    const ClassRecord* classRecord(int index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < classes.size()
+                   ? &classes[static_cast<std::size_t>(index)].record
+                   : nullptr;
+    }
 };
 
 // One definition as it is written in world.json and stored in the database.

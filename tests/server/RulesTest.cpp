@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "server/rules/Rules.h"
+#include "server/rules/Names.h"
+#include "server/rules/RateLimiter.h"
+#include "server/rules/Steps.h"
 
 namespace corvel::server {
 namespace {

@@ -387,6 +387,9 @@ TEST(ServerFlow, AKeyOpenTileOpensTheDoorForAWhile) {
     b.send("needmap", {"no"});
     b.waitFor("mapdone");
     EXPECT_EQ(b.waitFor("mapkey", 1000), (Fields{"mapkey", "6", "5", "1"}));
+    // It closes by the server's clock.
+    EXPECT_FALSE(a.receives("mapkey", 300));
+    h.clock().advance(1500);
     EXPECT_EQ(a.waitFor("mapkey", 5000), (Fields{"mapkey", "6", "5", "0"}));
 }
 

@@ -2,27 +2,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "model/Records.h"
 
-// The server's own rules for names, movement and request pacing. Qt-free, so
-// they can be tested and reused without a socket.
+// Where a step leads and how fast steps may come. Qt-free, so they can be
+// tested and reused without a socket.
 namespace corvel::server {
-
-inline constexpr int MIN_NAME_LENGTH = 3;
-inline constexpr int MIN_PASSWORD_LENGTH = 3;
-inline constexpr int MAX_PASSWORD_LENGTH = 64;
-inline constexpr int MAX_CHAT_LENGTH = 200;
-
-// Every character within 32..126.
-bool PlainAscii(std::string_view text);
-
-// Why an account or character name is refused, as the text shown to the user;
-// nullopt when the name is fine. `what` is "account" or "character".
-std::optional<std::string> NameProblem(std::string_view name, std::string_view what);
-std::optional<std::string> PasswordProblem(std::string_view password);
 
 // The cell one step from (x, y) in a direction; nullopt off the map or for an unknown direction.
 struct Cell {
@@ -57,17 +42,6 @@ public:
 
 private:
     std::int64_t credit_ = RESERVE_MS;
-    std::int64_t last_ = -1;
-};
-
-// Request rate cap per connection: a bucket of `burst` requests refilled at `perSecond`.
-class RateLimiter {
-public:
-    RateLimiter(double burst, double perSecond) : burst_(burst), rate_(perSecond), tokens_(burst) {}
-    bool take(std::int64_t now);
-
-private:
-    double burst_, rate_, tokens_;
     std::int64_t last_ = -1;
 };
 

@@ -1,4 +1,4 @@
-#include "server/world/StartingCharacter.h"
+#include "server/game/StartingCharacter.h"
 
 #include "model/Codes.h"
 

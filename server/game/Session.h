@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "net/wire/Dispatcher.h"
 #include "net/wire/MessageFields.h"
 #include "net/wire/ReceiveBuffer.h"
-#include "server/rules/Rules.h"
+#include "server/rules/RateLimiter.h"
+#include "server/rules/Steps.h"
 #include "server/storage/Database.h"
 
 class QTcpSocket;
@@ -22,7 +22,6 @@ struct Session {
     std::uint64_t id;
     QTcpSocket* socket;
     ReceiveBuffer buffer;
-    Dispatcher dispatcher;
     MessageFields fields;
     RateLimiter rate;
     bool closing = false;

@@ -1,37 +1,10 @@
-#include "server/rules/Rules.h"
+#include "server/rules/Steps.h"
 
 #include <algorithm>
 
 #include "model/Codes.h"
 
 namespace corvel::server {
-
-bool PlainAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u >= 32 && u <= 126;
-    });
-}
-
-std::optional<std::string> NameProblem(std::string_view name, std::string_view what) {
-    if (!PlainAscii(name)) return "You cannot use high ascii chars in your name, please reenter.";
-    if (name.size() < static_cast<std::size_t>(MIN_NAME_LENGTH) ||
-        name.size() > static_cast<std::size_t>(NAME_LENGTH))
-        return "Your " + std::string(what) + " name must be between " + std::to_string(MIN_NAME_LENGTH) +
-               " and " + std::to_string(NAME_LENGTH) + " characters long.";
-    if (name.front() == ' ' || name.back() == ' ')
-        return "Your " + std::string(what) + " name cannot begin or end with a blank.";
-    return std::nullopt;
-}
-
-std::optional<std::string> PasswordProblem(std::string_view password) {
-    if (password.size() < static_cast<std::size_t>(MIN_PASSWORD_LENGTH) ||
-        password.size() > static_cast<std::size_t>(MAX_PASSWORD_LENGTH))
-        return "Your password must be between " + std::to_string(MIN_PASSWORD_LENGTH) + " and " +
-               std::to_string(MAX_PASSWORD_LENGTH) + " characters long.";
-    if (!PlainAscii(password)) return "Your password can only hold plain characters (codes 32 to 126).";
-    return std::nullopt;
-}
 
 std::optional<Cell> StepTarget(int x, int y, int dir) {
     switch (dir) {
@@ -117,15 +90,6 @@ bool StepPacer::allow(std::int64_t now, int moving) {
 void StepPacer::reset(std::int64_t now) {
     credit_ = RESERVE_MS;
     last_ = now;
-}
-
-bool RateLimiter::take(std::int64_t now) {
-    if (last_ >= 0 && now > last_)
-        tokens_ = std::min(burst_, tokens_ + static_cast<double>(now - last_) * rate_ / 1000.0);
-    if (now > last_) last_ = now;
-    if (tokens_ < 1.0) return false;
-    tokens_ -= 1.0;
-    return true;
 }
 
 } // namespace corvel::server

@@ -1,0 +1,126 @@
+#include "server/game/Accounts.h"
+
+#include <QString>
+
+#include <memory>
+
+#include <sodium.h>
+
+#include "server/game/Characters.h"
+#include "server/game/Log.h"
+#include "server/rules/Names.h"
+#include "server/storage/Passwords.h"
+
+namespace corvel::server {
+
+namespace {
+
+// Wipes a password copy once it is no longer needed.
+void Wipe(std::string& secret) {
+    if (!secret.empty()) sodium_memzero(secret.data(), secret.size());
+    secret.clear();
+}
+
+bool VersionMatches(const MessageFields& f) {
+    return f[3] == "1" && f[4] == "0" && f[5] == "0";
+}
+
+} // namespace
+
+Accounts::Accounts(ServerContext& ctx) : ctx_(ctx) {
+    dummyHash_ = HashPassword("not a password", ctx.options().hashCost);
+    ctx.on("newaccount", When::FrontEnd, [this](Session& s, const MessageFields& f) { onNewAccount(s, f); });
+    ctx.on("delaccount", When::FrontEnd, [this](Session& s, const MessageFields& f) { onDelAccount(s, f); });
+    ctx.on("login", When::FrontEnd, [this](Session& s, const MessageFields& f) { onLogin(s, f); });
+}
+
+void Accounts::connectionClosing(Session& s) {
+    logOut(s);
+}
+
+void Accounts::onNewAccount(Session& s, const MessageFields& f) {
+    const std::string name = f.text(1);
+    std::string password = f.text(2);
+    if (auto problem = NameProblem(name, "account")) return ctx_.sendAlert(s, *problem);
+    if (auto problem = PasswordProblem(password)) return ctx_.sendAlert(s, *problem);
+    if (ctx_.storage().findAccount(name))
+        return ctx_.sendAlert(s, "Sorry, that account name is already taken!");
+    auto hash = std::make_shared<std::string>();
+    ctx_.runPasswordJob(
+        s,
+        [hash, password, cost = ctx_.options().hashCost]() mutable {
+            *hash = HashPassword(password, cost);
+            Wipe(password);
+            return !hash->empty();
+        },
+        [this, hash, name](Session& session, bool ok) {
+            if (!ok)
+                return ctx_.sendAlert(session, "The server could not create your account, please try again.");
+            if (!ctx_.storage().createAccount(name, *hash))
+                return ctx_.sendAlert(session, "Sorry, that account name is already taken!");
+            qCInfo(lcServer) << "Account created:" << QString::fromStdString(name);
+            ctx_.sendAlert(session, "Your account has been created!");
+        });
+    Wipe(password);
+}
+
+void Accounts::checkPassword(Session& s, const MessageFields& f,
+                             std::function<void(Session&, const AccountRow&)> verified) {
+    const std::string name = f.text(1);
+    std::string password = f.text(2);
+    const auto account = ctx_.storage().findAccount(name);
+    // Unknown accounts are checked against a dummy hash, so they take as long as a wrong password.
+    const std::string hash = account ? account->passwordHash : dummyHash_;
+    ctx_.runPasswordJob(
+        s,
+        [password, hash]() mutable {
+            const bool ok = VerifyPassword(password, hash);
+            Wipe(password);
+            return ok;
+        },
+        [this, account, verified = std::move(verified)](Session& session, bool ok) {
+            if (!ok || !account) {
+                ++session.failedLogins;
+                return ctx_.sendAlert(session, "Wrong account name or password.",
+                                      session.failedLogins >= ctx_.options().maxFailedLogins);
+            }
+            verified(session, *account);
+        });
+    Wipe(password);
+}
+
+void Accounts::onDelAccount(Session& s, const MessageFields& f) {
+    checkPassword(s, f, [this](Session& session, const AccountRow& account) {
+        if (inUse_.count(account.id) && session.accountId != account.id)
+            return ctx_.sendAlert(session, "That account is logged in right now and cannot be deleted.");
+        if (session.accountId == account.id) logOut(session);
+        if (!ctx_.storage().deleteAccount(account.id))
+            return ctx_.sendAlert(session, "The server could not delete your account, please try again.");
+        qCInfo(lcServer) << "Account deleted:" << QString::fromStdString(account.name);
+        ctx_.sendAlert(session, "Your account has been deleted.");
+    });
+}
+
+void Accounts::onLogin(Session& s, const MessageFields& f) {
+    if (!VersionMatches(f)) return ctx_.sendAlert(s, "Your client is outdated, please use version 1.0.0.");
+    checkPassword(s, f, [this](Session& session, const AccountRow& account) {
+        if (session.accountId == account.id)
+            return ctx_.send(session, CharacterListMessage(ctx_, account.id));
+        if (inUse_.count(account.id)) return ctx_.sendAlert(session, "This account is already logged in.");
+        logOut(session);
+        session.failedLogins = 0;
+        session.accountId = account.id;
+        session.accountName = account.name;
+        inUse_.insert(account.id);
+        qCInfo(lcServer) << "Login:" << QString::fromStdString(account.name);
+        ctx_.send(session, CharacterListMessage(ctx_, account.id));
+    });
+}
+
+void Accounts::logOut(Session& s) {
+    if (s.accountId != 0) inUse_.erase(s.accountId);
+    s.accountId = 0;
+    s.accountName.clear();
+}
+
+} // namespace corvel::server

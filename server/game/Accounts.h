@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "server/game/ServerContext.h"
+
+namespace corvel::server {
+
+// New accounts, logins and account deletion. Passwords are checked and hashed
+// on the password pool; one connection at a time may use an account.
+class Accounts : public Feature {
+public:
+    explicit Accounts(ServerContext& ctx);
+    void connectionClosing(Session& s) override;
+
+private:
+    void onNewAccount(Session& s, const MessageFields& f);
+    void onDelAccount(Session& s, const MessageFields& f);
+    void onLogin(Session& s, const MessageFields& f);
+    void logOut(Session& s);
+    // Checks the account name and password of fields 1 and 2 on the pool; a
+    // wrong pair is refused (and counted), a right one goes on to `verified`.
+    void checkPassword(Session& s, const MessageFields& f,
+                       std::function<void(Session&, const AccountRow&)> verified);
+
+    ServerContext& ctx_;
+    std::set<std::int64_t> inUse_;
+    std::string dummyHash_; // verified against for unknown accounts, so both cases cost the same
+};
+
+} // namespace corvel::server

@@ -1,0 +1,28 @@
+#include "server/game/Features.h"
+
+#include "server/game/Accounts.h"
+#include "server/game/Characters.h"
+#include "server/game/Chat.h"
+#include "server/game/Items.h"
+#include "server/game/MapChange.h"
+#include "server/game/Movement.h"
+#include "server/game/Shops.h"
+#include "server/game/Spells.h"
+
+namespace corvel::server {
+
+std::vector<std::unique_ptr<Feature>> CreateFeatures(ServerContext& ctx) {
+    std::vector<std::unique_ptr<Feature>> features;
+    // One line a feature; the order is the order its hooks run in.
+    features.push_back(std::make_unique<Accounts>(ctx));
+    features.push_back(std::make_unique<Characters>(ctx));
+    features.push_back(std::make_unique<MapChange>(ctx));
+    features.push_back(std::make_unique<Movement>(ctx));
+    features.push_back(std::make_unique<Chat>(ctx));
+    features.push_back(std::make_unique<Items>(ctx));
+    features.push_back(std::make_unique<Shops>(ctx));
+    features.push_back(std::make_unique<Spells>(ctx));
+    return features;
+}
+
+} // namespace corvel::server

@@ -1,0 +1,62 @@
+#include "server/game/MapChange.h"
+
+#include "net/wire/MessageBuilder.h"
+#include "server/game/PlayerData.h"
+#include "server/rules/Names.h"
+
+namespace corvel::server {
+
+namespace {
+
+std::string MapDataMessage(int num, const MapRecord& map) {
+    MessageBuilder m("mapdata");
+    m.number(num).text(map.Name.trimmed()).number(map.Revision).number(map.Moral);
+    m.number(map.Up).number(map.Down).number(map.Left).number(map.Right).number(map.Music);
+    m.number(map.BootMap).number(map.BootX).number(map.BootY).number(map.Shop);
+    for (int i = 0; i < MAP_TILE_COUNT; ++i) {
+        const TileRecord& t = map.Tile.byIndex(i);
+        m.number(t.Ground).number(t.Mask).number(t.Anim).number(t.Fringe);
+        m.number(t.Type).number(t.Data1).number(t.Data2).number(t.Data3);
+    }
+    for (long n = 1; n <= LIMIT_MAP_NPCS; ++n) m.number(map.Npc[n]);
+    return m.build();
+}
+
+} // namespace
+
+MapChange::MapChange(ServerContext& ctx) : ctx_(ctx) {
+    ctx.on("needmap", When::InGame, [this](Session& s, const MessageFields& f) { onNeedMap(s, f); });
+}
+
+void MapChange::onNeedMap(Session& s, const MessageFields& f) {
+    if (!s.mapPending) return;
+    const CharacterRow& c = *s.character;
+    MapState& st = ctx_.mapState(c.map);
+    // Anything but a plain "no" gets the map: a client never loses by receiving it.
+    if (!SameName(f[1], "no")) {
+        if (st.mapDataMessage.empty()) st.mapDataMessage = MapDataMessage(c.map, *ctx_.world().map(c.map));
+        ctx_.send(s, st.mapDataMessage);
+    }
+    MessageBuilder items("mapitemdata");
+    for (const MapItemRecord& r : st.items)
+        items.number(r.Num).number(r.Value).number(r.Dur).number(r.X).number(r.Y);
+    ctx_.send(s, items.build());
+    MessageBuilder npcs("mapnpcdata");
+    for (const MapNpcRecord& r : st.npcs) npcs.number(r.Num).number(r.X).number(r.Y).number(r.Dir);
+    ctx_.send(s, npcs.build());
+    ctx_.send(s, MessageBuilder("mapdone").build());
+    for (int y = 0; y < MAP_ROWS; ++y)
+        for (int x = 0; x < MAP_COLUMNS; ++x)
+            if (st.doors.get(x, y) != 0)
+                ctx_.send(s, MessageBuilder("mapkey").number(x).number(y).number(1).build());
+    for (Session* p : ctx_.players())
+        if (p && p != &s && p->character->map == c.map) ctx_.send(s, PlayerDataMessage(*p));
+    s.mapPending = false;
+    s.pacer.reset(ctx_.now());
+    if (!s.entered) {
+        s.entered = true;
+        ctx_.send(s, MessageBuilder("ingame").build());
+    }
+}
+
+} // namespace corvel::server

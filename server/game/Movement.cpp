@@ -1,0 +1,73 @@
+#include "server/game/Movement.h"
+
+#include "model/Codes.h"
+#include "net/wire/MessageBuilder.h"
+#include "server/rules/Steps.h"
+
+namespace corvel::server {
+
+namespace {
+bool IsType(const TileRecord& t, TileAttribute a) {
+    return t.Type == static_cast<std::uint8_t>(a);
+}
+} // namespace
+
+Movement::Movement(ServerContext& ctx) : ctx_(ctx) {
+    ctx.on("playermove", When::OnMap, [this](Session& s, const MessageFields& f) { onPlayerMove(s, f); });
+    ctx.on("playerdir", When::OnMap, [this](Session& s, const MessageFields& f) { onPlayerDir(s, f); });
+    ctx.on("requestnewmap", When::OnMap,
+           [this](Session& s, const MessageFields& f) { onRequestNewMap(s, f); });
+}
+
+void Movement::onPlayerMove(Session& s, const MessageFields& f) {
+    CharacterRow& c = *s.character;
+    const auto dir = f.numberAs<std::uint8_t>(1);
+    const auto moving = f.numberAs<std::uint8_t>(2);
+    const auto refuse = [&] { ctx_.send(s, MessageBuilder("playerxy").number(c.x).number(c.y).build()); };
+    if (!dir || *dir > 3 || !moving || (*moving != 1 && *moving != 2)) return refuse();
+    const MapRecord& map = *ctx_.world().map(c.map);
+    MapState& st = ctx_.mapState(c.map);
+    const auto target = StepTarget(c.x, c.y, *dir);
+    c.dir = *dir;
+    if (!target || !TileEnterable(map, target->x, target->y, st.doors.get(target->x, target->y) != 0) ||
+        ctx_.cellTaken(&s, c.map, target->x, target->y) || !s.pacer.allow(ctx_.now(), *moving))
+        return refuse();
+    c.x = target->x;
+    c.y = target->y;
+    ctx_.sendToMap(c.map,
+                   MessageBuilder("playermove")
+                       .number(s.slot)
+                       .number(c.x)
+                       .number(c.y)
+                       .number(c.dir)
+                       .number(*moving)
+                       .build(),
+                   &s);
+    const TileRecord& tile = map.Tile.at(c.x, c.y);
+    if (IsType(tile, TileAttribute::KeyOpen)) ctx_.openDoor(c.map, tile.Data1, tile.Data2);
+    if (IsType(tile, TileAttribute::Warp) && ctx_.world().map(tile.Data1) &&
+        TileGrid::contains(tile.Data2, tile.Data3))
+        ctx_.changeMap(s, tile.Data1, tile.Data2, tile.Data3);
+}
+
+void Movement::onPlayerDir(Session& s, const MessageFields& f) {
+    const auto dir = f.numberAs<std::uint8_t>(1);
+    if (!dir || *dir > 3) return;
+    s.character->dir = *dir;
+    ctx_.sendToMap(s.character->map, MessageBuilder("playerdir").number(s.slot).number(*dir).build(), &s);
+}
+
+void Movement::onRequestNewMap(Session& s, const MessageFields& f) {
+    CharacterRow& c = *s.character;
+    const auto dir = f.numberAs<std::uint8_t>(1);
+    const int next = dir ? NeighbourMap(*ctx_.world().map(c.map), *dir) : 0;
+    if (dir && *dir <= 3 && AtEdge(c.x, c.y, *dir) && ctx_.world().map(next)) {
+        const Cell arrival = ArrivalCell(c.x, c.y, *dir);
+        c.dir = *dir;
+        return ctx_.changeMap(s, next, arrival.x, arrival.y);
+    }
+    // Refused: the client waits for a map change all the same, so it gets its own map back.
+    ctx_.changeMap(s, c.map, c.x, c.y);
+}
+
+} // namespace corvel::server

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+
+#include "server/storage/Passwords.h"
+
+namespace corvel::server {
+
+// Everything about a server that a test, a bench or the command line may set.
+struct ServerOptions {
+    QString dataDir;  // database and settings
+    QString worldDir; // world.json and maps/, read on first start
+    HashCost hashCost = HashCost::Interactive();
+    int maxConnections = 100;
+    double rateBurst = 60;                        // requests a connection may send at once
+    double ratePerSecond = 30;                    // requests per second after that
+    int maxFailedLogins = 5;                      // wrong passwords before the connection is closed
+    std::size_t maxSendBacklog = 4 * 1024 * 1024; // bytes queued for a client that does not read
+    // The server tick: time-driven work of every feature runs from it.
+    int tickMs = 100;
+    int autosaveSeconds = 60;
+    // A connection outside the game that sends nothing for this long is closed,
+    // so idle connections cannot hold every place.
+    int idleSeconds = 600;
+    int idleCheckMs = 30000;
+    int doorOpenMs = 15000; // an opened door closes again after this
+};
+
+} // namespace corvel::server
