@@ -10,6 +10,7 @@ void RegisterAccountMessages(Client& client);
 void RegisterPlayerMessages(Client& client);
 void RegisterMapMessages(Client& client);
 void RegisterChatMessages(Client& client);
+void RegisterEditorMessages(Client& client);
 
 inline void RegisterAllMessages(Client& client) {
     RegisterAlertMessage(client);
@@ -17,6 +18,7 @@ inline void RegisterAllMessages(Client& client) {
     RegisterPlayerMessages(client);
     RegisterMapMessages(client);
     RegisterChatMessages(client);
+    RegisterEditorMessages(client);
 }
 
 } // namespace corvel
