@@ -11,10 +11,12 @@
 // range; the handler then ignores the whole message.
 namespace corvel::fields {
 
-// Every field travels with a separator after it, so the text after the last
-// separator is no field: field i is there only when a separator follows it.
+// Field i is there when the message reaches it. A sender ends every field with
+// a separator, which leaves an empty text after the last one: that text is no
+// field. A last field without its separator is still a field.
 inline bool Present(const MessageFields& f, std::size_t i) {
-    return i + 1 < f.size();
+    if (i + 1 < f.size()) return true;
+    return i + 1 == f.size() && !f[i].empty();
 }
 
 template <typename T> std::optional<T> Value(const MessageFields& f, std::size_t i) {
