@@ -2,8 +2,9 @@
 
 #include <QApplication>
 
+#include "game/GameActions.h"
 #include "game/GameWindow.h"
-#include "game/PlayerControl.h"
+#include "game/Movement.h"
 #include "game/Walking.h"
 #include "platform/Keyboard.h"
 #include "render/Display.h"

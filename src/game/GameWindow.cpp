@@ -10,8 +10,12 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "game/ChatLine.h"
 #include "game/ChatLog.h"
+#include "game/GameActions.h"
 #include "game/GameLoop.h"
+#include "game/Movement.h"
+#include "net/ItemSenders.h"
 #include "render/MapView.h"
 #include "shell/Captions.h"
 #include "shell/Client.h"
@@ -227,9 +231,21 @@ GameWindow::GameWindow(Client& client)
     setMinimumSize(width, CHAT_TOP + 48 + 32);
 
     loop_ = std::make_unique<GameLoop>(client_, display_, *screen_, keyboard_);
+    hooks_ = std::make_unique<GameHooks>();
+
+    // Any button pressed on the map may paint (editor) and then searches the cell.
+    screen_->SetPressHandler([this](int x, int y, Qt::MouseButton button) {
+        hooks_->PaintAt(button, x, y);
+        SearchAt(client_, x, y);
+    });
+    screen_->SetMoveHandler(
+        [this](int x, int y, Qt::MouseButtons buttons) { hooks_->PaintAt(buttons, x, y); });
+
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
 GameWindow::~GameWindow() {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
     if (loop_) loop_->Stop();
 }
 
@@ -258,8 +274,18 @@ void GameWindow::BuildPanel() {
         auto* button = new PanelButton(QString::fromLatin1(b.name), QString::fromLatin1(b.caption), panel_);
         button->setGeometry(kInset, y, PANEL_WIDTH - 2 * kInset, kButtonHeight);
         y += kButtonStep;
-        if (QLatin1String(b.name) == QLatin1String("picQuit"))
-            connect(button, &QAbstractButton::clicked, this, [this] { client_.ExitProgram(); });
+        connect(button, &QAbstractButton::clicked, this, [this, name = QLatin1String(b.name)] {
+            if (name == QLatin1String("picInventory"))
+                ShowInventory();
+            else if (name == QLatin1String("picStats"))
+                SendGetStats(client_);
+            else if (name == QLatin1String("picTrain"))
+                ShowTraining();
+            else if (name == QLatin1String("picTrade"))
+                SendTrade(client_);
+            else if (name == QLatin1String("picQuit"))
+                client_.ExitProgram();
+        });
     }
 
     // Panels that open over the side panel's lower part.
@@ -318,6 +344,18 @@ void GameWindow::InventoryChanged() {
     panel_->update();
 }
 
+void GameWindow::ShowInventory() {
+    hooks_->ShowInventory();
+}
+
+void GameWindow::ShowTraining() {
+    hooks_->ShowTraining();
+}
+
+void GameWindow::SetHooks(std::unique_ptr<GameHooks> hooks) {
+    hooks_ = hooks ? std::move(hooks) : std::make_unique<GameHooks>();
+}
+
 void GameWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     client_.ExitProgram();
@@ -328,9 +366,45 @@ void GameWindow::resizeEvent(QResizeEvent* event) {
     LayoutChatLog();
 }
 
-void GameWindow::keyPressEvent(QKeyEvent* event) {
+QObject* GameWindow::FirstKeyReceiver() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == this ? static_cast<QObject*>(focus) : this;
+}
+
+bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    // A key the focused control leaves alone travels on to its parents; it is
+    // handled here once, where it first arrives.
+    if (watched != FirstKeyReceiver()) return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (type == QEvent::KeyPress) {
+        OnKeyDown(key);
+        OnKeyPress(key);
+    } else {
+        OnKeyUp(key);
+    }
+    return false;
+}
+
+void GameWindow::OnKeyDown(const QKeyEvent& key) {
     setWindowTitle(kCaptionGame);
-    QWidget::keyPressEvent(event);
+    UpdateKeyFlags(client_, true, VirtualKeyCode(key.key()));
+}
+
+void GameWindow::OnKeyUp(const QKeyEvent& key) {
+    // The system repeats a held key as releases and presses; the key is still down.
+    if (key.isAutoRepeat()) return;
+    UpdateKeyFlags(client_, false, VirtualKeyCode(key.key()));
+}
+
+void GameWindow::OnKeyPress(const QKeyEvent& key) {
+    const int code = VirtualKeyCode(key.key());
+    if (code == KEY_ENTER || code == KEY_BACKSPACE) {
+        HandleChatKey(client_, code);
+        return;
+    }
+    for (const QChar c : key.text()) HandleChatKey(client_, c.unicode());
 }
 
 } // namespace corvel

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "game/GameHooks.h"
 #include "platform/ExitService.h"
 #include "platform/Keyboard.h"
 #include "render/Display.h"
@@ -54,6 +55,14 @@ public:
     void CloseMapEditor();
     // The own inventory or worn equipment changed.
     void InventoryChanged();
+    // The inventory panel, freshly listed ("/inv", the Inventory button).
+    void ShowInventory();
+    // The training window, modal ("/train", the Train button).
+    void ShowTraining();
+
+    // What the in-game windows and the map editor do for this window; see GameHooks.
+    void SetHooks(std::unique_ptr<GameHooks> hooks);
+    GameHooks& hooks() { return *hooks_; }
 
     ChatLog& chatLog() { return *chat_; }
     MapView& screen() { return *screen_; }
@@ -65,7 +74,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    // Every key typed while this window is active comes here first, whichever
+    // of its controls has the focus (and then goes on to that control).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The display ends the program through the client, so the display is released first.
@@ -79,6 +90,12 @@ private:
     };
 
     void BuildPanel();
+    // The game window's three key events.
+    void OnKeyDown(const QKeyEvent& key);
+    void OnKeyUp(const QKeyEvent& key);
+    void OnKeyPress(const QKeyEvent& key);
+    // Where a key typed now arrives first, if it arrives in this window.
+    QObject* FirstKeyReceiver();
 
     Client& client_;
     ClientExit exit_;
@@ -95,6 +112,7 @@ private:
     QWidget* picPlayerSpells_ = nullptr;
     QWidget* picMapEditor_ = nullptr;
     std::unique_ptr<GameLoop> loop_;
+    std::unique_ptr<GameHooks> hooks_;
 };
 
 } // namespace corvel

@@ -74,6 +74,8 @@ struct ClientState {
     bool ControlHeld = false;
 
     std::string TypedLine;
+    // A typed character was refused because the line is full; cleared when the line shrinks.
+    bool TypedLineFull = false;
     std::int32_t WeatherCode = 0;
     std::int32_t TimeCode = 0;
 

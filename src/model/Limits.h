@@ -24,6 +24,10 @@ inline constexpr int TILE_SIZE = 32;
 inline constexpr int NAME_LENGTH = 20;
 inline constexpr int SAY_LENGTH = 100;
 
+// Longest chat line a player can type: well below the longest message the
+// wire carries, and the longest chat text the reference server relays.
+inline constexpr int TYPED_LINE_LENGTH = 200;
+
 inline constexpr int MAP_VIEW_WIDTH = MAP_COLUMNS * TILE_SIZE; // 512
 inline constexpr int MAP_VIEW_HEIGHT = MAP_ROWS * TILE_SIZE;   // 384
 inline constexpr int MAP_TILE_COUNT = MAP_COLUMNS * MAP_ROWS;  // 192

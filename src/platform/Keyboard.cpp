@@ -5,6 +5,30 @@
 
 namespace corvel {
 
+int VirtualKeyCode(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Backspace:
+        return KEY_BACKSPACE;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return KEY_ENTER;
+    case Qt::Key_Shift:
+        return KEY_SHIFT;
+    case Qt::Key_Control:
+        return KEY_CONTROL;
+    case Qt::Key_Left:
+        return KEY_LEFT;
+    case Qt::Key_Up:
+        return KEY_UP;
+    case Qt::Key_Right:
+        return KEY_RIGHT;
+    case Qt::Key_Down:
+        return KEY_DOWN;
+    default:
+        return 0;
+    }
+}
+
 Keyboard::Keyboard() {
     if (auto* app = QCoreApplication::instance()) {
         app->installEventFilter(this);

@@ -5,6 +5,19 @@
 
 namespace corvel {
 
+// Virtual key codes of the keys the game reacts to, as its rules name them.
+inline constexpr int KEY_BACKSPACE = 8;
+inline constexpr int KEY_ENTER = 13;
+inline constexpr int KEY_SHIFT = 16;
+inline constexpr int KEY_CONTROL = 17;
+inline constexpr int KEY_LEFT = 37;
+inline constexpr int KEY_UP = 38;
+inline constexpr int KEY_RIGHT = 39;
+inline constexpr int KEY_DOWN = 40;
+
+// The virtual key code of a Qt key; 0 for a key the game does not react to.
+int VirtualKeyCode(int qtKey);
+
 // Which keys are down right now. Qt cannot ask the system for the state of a
 // key, so this watches every press and release the application receives. A
 // release that happens while another application has the focus never arrives,

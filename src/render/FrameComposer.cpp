@@ -1,6 +1,7 @@
 #include "render/FrameComposer.h"
 
 #include "model/Codes.h"
+#include "platform/FontAtlas.h"
 #include "render/Display.h"
 #include "render/SpriteFrame.h"
 
@@ -160,8 +161,12 @@ void ComposeFrame(Display& display, const ClientState& state, const FrameContext
     for (long i = PlayerTable::first(); i <= PlayerTable::last(); ++i)
         if (PlayerIsDrawn(state, i)) DrawPlayerName(display, state.Players[i]);
     if (context.editorLetters) DrawEditorLetters(display, state);
-    display.DrawShadowText(0, kTypedLineY, context.typedLine,
-                           PaletteColor(static_cast<int>(ColorCode::White)));
+    // A line wider than the view shows its end, where the typing happens.
+    constexpr std::size_t kShown = MAP_VIEW_WIDTH / FontAtlas::ADVANCE;
+    std::string_view typed = context.typedLine;
+    if (typed.size() > kShown) typed.remove_prefix(typed.size() - kShown);
+    const ColorCode typedColour = context.typedLineFull ? ColorCode::Yellow : ColorCode::White;
+    display.DrawShadowText(0, kTypedLineY, typed, PaletteColor(static_cast<int>(typedColour)));
     DrawMapName(display, state);
 }
 

@@ -21,16 +21,18 @@ struct FrameContext {
     int animPhase = 0;          // 0 shows mask cells, otherwise animation cells where a tile has one
     std::string_view typedLine; // the chat line being typed (Windows-1252), drawn at the bottom
     bool editorLetters = false; // the map editor's attribute letters
+    bool typedLineFull = false; // the chat line refused a character: drawn in yellow
 
     // The usual context: typed line and editor letters as the state has them.
     static FrameContext FromState(const ClientState& state, std::int64_t now, int animPhase) {
-        return {now, animPhase, state.TypedLine, state.MapEditing};
+        return {now, animPhase, state.TypedLine, state.MapEditing, state.TypedLineFull};
     }
 };
 
 // Composes the whole map view on the display's back buffer, bottom to top:
 // ground, animation or mask, items, NPCs, players (ascending slot), fringe,
-// player names, editor letters, typed line, map name. Reads the state only;
+// player names, editor letters, typed line (its end, when it is wider than
+// the view), map name. Reads the state only;
 // anything out of range (slots, numbers beyond the sheets, coordinates off the
 // map, directions outside 0..3) draws nothing.
 void ComposeFrame(Display& display, const ClientState& state, const FrameContext& context);

@@ -29,6 +29,7 @@ void ScriptedServer::accept() {
                 for (std::size_t i = 0; i < fields.size(); ++i) copy.emplace_back(fields[i]);
                 // The trailing separator leaves one empty field that is not part of the message.
                 if (copy.size() > 1 && copy.back().empty()) copy.pop_back();
+                receivedBytes_.emplace_back(std::string(*message) + MESSAGE_TERMINATOR);
                 received_.push_back(copy);
                 if (onMessage) onMessage(received_.back());
             }

@@ -23,6 +23,8 @@ public:
 
     // Messages received so far, oldest first, over all connections.
     const std::vector<Fields>& received() const { return received_; }
+    // The same messages as they came over the wire, terminator included.
+    const std::vector<std::string>& receivedBytes() const { return receivedBytes_; }
     // Names (field 0) of the messages received so far.
     std::vector<std::string> receivedNames() const;
     int connectionsAccepted() const { return accepted_; }
@@ -45,6 +47,7 @@ private:
     QTcpSocket* client_ = nullptr;
     ReceiveBuffer buffer_;
     std::vector<Fields> received_;
+    std::vector<std::string> receivedBytes_;
     int accepted_ = 0;
 };
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <Qt>
+
+namespace corvel {
+
+// What the game window asks of the in-game windows and the map editor. The
+// game window owns one GameHooks; until those windows exist it is this empty
+// one, and tests install one that records the calls.
+class GameHooks {
+public:
+    virtual ~GameHooks() = default;
+
+    // "/inv" and the Inventory button: rebuild the inventory list and show the
+    // inventory panel.
+    virtual void ShowInventory() {}
+    // "/train" and the Train button: the training window, modal (the game
+    // stands still while it is open).
+    virtual void ShowTraining() {}
+    // A mouse press on the map view (`buttons` is the button pressed) or a move
+    // over it (`buttons` are those held), at map pixel (x, y). The map editor
+    // paints here while it is open; a press then searches the cell as well.
+    virtual void PaintAt(Qt::MouseButtons buttons, int x, int y) {
+        (void)buttons;
+        (void)x;
+        (void)y;
+    }
+};
+
+} // namespace corvel
