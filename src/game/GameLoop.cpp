@@ -37,7 +37,21 @@ void GameLoop::Stop() {
 void GameLoop::OnTimer() {
     // A modal window holds the game still; messages keep being handled meanwhile.
     if (QApplication::activeModalWidget() != nullptr) return;
+    if (client_.connection().Yielding()) {
+        // Ask again once the event loop is back outside the handler: a posted
+        // call is not delivered by the yield that posts it, only by a later turn.
+        if (!passWaiting_) QMetaObject::invokeMethod(this, &GameLoop::RunWaitingPass, Qt::QueuedConnection);
+        passWaiting_ = true;
+        return;
+    }
+    passWaiting_ = false;
     RunPass();
+}
+
+void GameLoop::RunWaitingPass() {
+    if (!passWaiting_ || !timer_.isActive()) return;
+    passWaiting_ = false;
+    OnTimer();
 }
 
 void GameLoop::ReleaseCheck() {

@@ -32,6 +32,8 @@ public:
     bool Running() const { return timer_.isActive(); }
 
     // One pass, as the timer runs it: skipped while a modal window is open.
+    // A pass due while a handler is yielding (it sent a message) waits until
+    // that handler has returned: passes never run inside a handler.
     void OnTimer();
     // One pass, unconditionally, in the documented order.
     void RunPass();
@@ -41,6 +43,7 @@ public:
     std::int64_t PassCount() const { return passesRun_; }
 
 private:
+    void RunWaitingPass();
     void ReleaseCheck();
     void EndGame();
 
@@ -51,6 +54,7 @@ private:
     QTimer timer_;
     bool started_ = false;
     bool inPass_ = false;
+    bool passWaiting_ = false; // a pass came due inside a handler
 
     int gameFps_ = 0;
     int animPhase_ = 0;

@@ -42,6 +42,11 @@ bool Connection::OpenConnection() {
 
 void Connection::SendText(const std::string& message) {
     if (!socket_.send(message)) return;
+    ++yieldDepth_;
+    struct Done {
+        int& depth;
+        ~Done() { --depth; }
+    } done{yieldDepth_};
     QCoreApplication::processEvents();
 }
 

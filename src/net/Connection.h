@@ -26,6 +26,9 @@ public:
     // Sends a finished message and yields once to the event loop. Nothing
     // happens when not connected.
     void SendText(const std::string& message);
+    // True while SendText yields: whatever runs now runs inside the handler
+    // that sent, which has not finished yet.
+    bool Yielding() const { return yieldDepth_ > 0; }
     // Sends a built message; false (and nothing sent) when a field could not
     // travel on the wire. Not being connected is not a failure here.
     bool Send(const MessageBuilder& message);
@@ -41,6 +44,7 @@ private:
 
     TcpSocket socket_;
     MessagePipe pipe_;
+    int yieldDepth_ = 0;
 };
 
 } // namespace corvel

@@ -1,6 +1,7 @@
 #include "shell/Client.h"
 
 #include <QDir>
+#include <QGuiApplication>
 
 #include "game/GameWindow.h"
 #include "net/MessageGroups.h"
@@ -28,6 +29,9 @@ Client::Client(QString programFolder, QStringList arguments, ClientServices serv
       dataFolder_(dataFolder.isEmpty() ? programFolder_ : std::move(dataFolder)),
       arguments_(std::move(arguments)), services_(services), connection_(dispatcher_),
       mapCache_(QDir(programFolder_).filePath(mapsFolderName_).toStdString()) {
+    // The program ends through ExitProgram alone, never because its last window closed.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        app->setQuitOnLastWindowClosed(false);
     // The echo follows the whole command line: exactly "-debug", letter case counting.
     debugEcho_ = arguments_.join(QLatin1Char(' ')).trimmed() == QStringLiteral("-debug");
     if (debugEcho_) {

@@ -1,5 +1,6 @@
 #include "shell/StatusWindow.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -38,6 +39,12 @@ void StatusWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void StatusWindow::closeEvent(QCloseEvent* event) {
+    // Often the only window showing: closing it must not leave the program running unseen.
+    event->accept();
+    exitProgram_();
 }
 
 void StatusWindow::paintEvent(QPaintEvent*) {

@@ -7,7 +7,7 @@
 namespace corvel {
 
 // The small window with one status line that stands in front while a request
-// runs. Esc in it ends the program.
+// runs. Esc in it, or closing it, ends the program.
 class StatusWindow final : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +18,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

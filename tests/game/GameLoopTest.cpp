@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include "game/GameLoop.h"
@@ -145,6 +146,32 @@ TEST_F(GameLoopTest, PassesDrawTheMapAndStandStillWhileAModalWindowIsOpen) {
     EXPECT_EQ(loop().PassCount(), before) << "no pass while the modal window was open";
     EXPECT_EQ(state().Players[2].YOffset, -32);
     EXPECT_TRUE(WaitFor([&] { return loop().PassCount() > before; }, 1000));
+}
+
+TEST_F(GameLoopTest, NoPassRunsInsideAHandlerThatSends) {
+    std::int64_t passesBefore = -1, passesAfter = -1;
+    client().dispatcher().on("zzsend", [&](const MessageFields&) {
+        passesBefore = loop().PassCount();
+        // The next pass is overdue by the time the handler sends and yields.
+        QThread::msleep(2 * GameLoop::FRAME_TIME_MS);
+        client().Send(MessageBuilder("zzping"));
+        client().Send(MessageBuilder("zzping"));
+        passesAfter = loop().PassCount();
+    });
+    Feed(Msg({"zzsend"}));
+    EXPECT_GE(passesBefore, 0);
+    EXPECT_EQ(passesAfter, passesBefore);
+    // The pass that came due runs as soon as the handler is done.
+    EXPECT_TRUE(WaitFor([&] { return loop().PassCount() > passesBefore; }, 1000));
+
+    // Keys handled by the window send too (Enter picks up): no pass inside them either.
+    state().AwaitingMap = false;
+    const std::int64_t before = loop().PassCount();
+    QThread::msleep(2 * GameLoop::FRAME_TIME_MS);
+    QTest::keyClick(&window(), Qt::Key_Return);
+    EXPECT_EQ(loop().PassCount(), before);
+    ASSERT_TRUE(
+        WaitFor([&] { return !server.received().empty() && server.received().back()[0] == "mapgetitem"; }));
 }
 
 TEST_F(GameLoopTest, LostConnectionEndsTheGameAfterThePassWithoutAMessageBox) {

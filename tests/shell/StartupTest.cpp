@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 #include "game/GameWindow.h"
 #include "platform/IniFile.h"
@@ -86,6 +89,12 @@ TEST(Settings, FirstWriteCreatesTheFile) {
     EXPECT_EQ(ReadIniValue(path, "Settings", "IP"), "");
 }
 
+namespace {
+void Feed(Client& c, const std::string& bytes) {
+    c.connection().ReceiveData(bytes.data(), bytes.size());
+}
+} // namespace
+
 TEST(StatusWindow, KeysChangeTheCaptionAndEscEndsTheProgram) {
     TestClient t;
     Client& c = t.start();
@@ -97,6 +106,29 @@ TEST(StatusWindow, KeysChangeTheCaptionAndEscEndsTheProgram) {
     EXPECT_EQ(t.exit.calls, 0);
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_EQ(t.exit.calls, 1);
+}
+
+// Closing the last window shown must not end the event loop behind the exit
+// path's back: the program ends through ExitProgram or not at all.
+TEST(StatusWindow, ClosingTheOnlyWindowEndsTheProgramThroughItsExitAlone) {
+    TestClient t({"-debug"});
+    Client& c = t.start();
+    c.frontEnd().mainMenu().hide();
+    // The debug window may be the only one showing: closing it only hides it.
+    Feed(c, Msg({"x"}));
+    ASSERT_NE(c.debugWindow(), nullptr);
+    QElapsedTimer running;
+    running.start();
+    QTimer::singleShot(20, c.debugWindow(), &QWidget::close);
+    QTimer::singleShot(60, &c.statusWindow(), &QWidget::show);
+    QTimer::singleShot(100, &c.statusWindow(), &QWidget::close);
+    // The application's own loop, as the program runs it: only that one ends on a last closed window.
+    QTimer::singleShot(400, qApp, &QCoreApplication::quit);
+    QApplication::exec();
+    EXPECT_GE(running.elapsed(), 380) << "the event loop ended when a last window closed";
+    EXPECT_FALSE(c.debugWindow()->isVisible());
+    EXPECT_FALSE(c.statusWindow().isVisible());
+    EXPECT_EQ(t.exit.calls, 1) << "closing the status window is the same as Esc in it";
 }
 
 TEST(GameWindow, ClosingItEndsTheProgram) {
@@ -126,12 +158,6 @@ TEST(AlertMessage, ShowsTheMainMenuAndTheText) {
     c.connection().ReceiveData(bare.data(), bare.size());
     EXPECT_EQ(t.dialogs.texts.last(), "");
 }
-
-namespace {
-void Feed(Client& c, const std::string& bytes) {
-    c.connection().ReceiveData(bytes.data(), bytes.size());
-}
-} // namespace
 
 TEST(DebugEcho, EchoesEveryNameOnlyForExactlyDebug) {
     TestClient t({"-debug"});
