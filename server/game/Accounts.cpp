@@ -21,6 +21,8 @@ void Wipe(std::string& secret) {
     secret.clear();
 }
 
+constexpr std::string_view kBannedText = "This account is banned from the game.";
+
 bool VersionMatches(const MessageFields& f) {
     return f[3] == "1" && f[4] == "0" && f[5] == "0";
 }
@@ -91,6 +93,8 @@ void Accounts::checkPassword(Session& s, const MessageFields& f,
 
 void Accounts::onDelAccount(Session& s, const MessageFields& f) {
     checkPassword(s, f, [this](Session& session, const AccountRow& account) {
+        // A banned account stays, or its owner could make it afresh under the same name.
+        if (ctx_.storage().accountBanned(account.id)) return ctx_.sendAlert(session, kBannedText);
         if (inUse_.count(account.id) && session.accountId != account.id)
             return ctx_.sendAlert(session, "That account is logged in right now and cannot be deleted.");
         if (session.accountId == account.id) logOut(session);
@@ -106,6 +110,10 @@ void Accounts::onLogin(Session& s, const MessageFields& f) {
     checkPassword(s, f, [this](Session& session, const AccountRow& account) {
         if (session.accountId == account.id)
             return ctx_.send(session, CharacterListMessage(ctx_, account.id));
+        if (ctx_.storage().accountBanned(account.id)) {
+            qCInfo(lcServer) << "Login refused, account banned:" << QString::fromStdString(account.name);
+            return ctx_.sendAlert(session, kBannedText, true);
+        }
         if (inUse_.count(account.id)) return ctx_.sendAlert(session, "This account is already logged in.");
         logOut(session);
         session.failedLogins = 0;

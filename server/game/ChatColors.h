@@ -12,5 +12,8 @@ inline constexpr int kPrivateColor = static_cast<int>(ColorCode::LightGreen);
 inline constexpr int kInfoColor = static_cast<int>(ColorCode::Yellow);
 inline constexpr int kRefusalColor = static_cast<int>(ColorCode::LightRed);
 inline constexpr int kNoticeColor = static_cast<int>(ColorCode::LightGrey);
+// Staff: messages to everyone, and among the staff.
+inline constexpr int kGlobalColor = static_cast<int>(ColorCode::Yellow);
+inline constexpr int kStaffColor = static_cast<int>(ColorCode::LightCyan);
 
 } // namespace corvel::server

@@ -8,6 +8,7 @@
 #include "server/game/Movement.h"
 #include "server/game/Shops.h"
 #include "server/game/Spells.h"
+#include "server/game/Staff.h"
 
 namespace corvel::server {
 
@@ -22,6 +23,7 @@ std::vector<std::unique_ptr<Feature>> CreateFeatures(ServerContext& ctx) {
     features.push_back(std::make_unique<Items>(ctx));
     features.push_back(std::make_unique<Shops>(ctx));
     features.push_back(std::make_unique<Spells>(ctx));
+    features.push_back(std::make_unique<Staff>(ctx));
     return features;
 }
 

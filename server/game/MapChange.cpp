@@ -56,6 +56,7 @@ void MapChange::onNeedMap(Session& s, const MessageFields& f) {
     if (!s.entered) {
         s.entered = true;
         ctx_.send(s, MessageBuilder("ingame").build());
+        ctx_.playerEntered(s);
     }
 }
 

@@ -93,6 +93,8 @@ public:
     virtual void changeMap(Session& s, int map, int x, int y) = 0;
     // Opens the door on a cell of a map, if one is there and closed; it closes by itself.
     virtual void openDoor(int map, int x, int y) = 0;
+    // A player's first map is complete and "ingame" went out: every feature hears of it.
+    virtual void playerEntered(Session& s) = 0;
 
     // ---- Sending ----
     virtual void send(Session& s, const std::string& message) = 0;
@@ -123,6 +125,8 @@ public:
 class Feature {
 public:
     virtual ~Feature() = default;
+    // A player entered the game: its first map is complete and "ingame" went out.
+    virtual void playerEntered(Session&) {}
     // A player is about to leave the game (its connection closes); it still holds its slot.
     virtual void playerLeaving(Session&) {}
     // A connection is closing, after it left the game.

@@ -81,6 +81,7 @@ private:
     void joinGame(Session& s, int slot) override;
     void changeMap(Session& s, int map, int x, int y) override;
     void openDoor(int map, int x, int y) override;
+    void playerEntered(Session& s) override;
     void send(Session& s, const std::string& message) override;
     void sendToMap(int map, const std::string& message, const Session* except) override;
     void sendToGame(const std::string& message, const Session* except) override;

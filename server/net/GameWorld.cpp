@@ -48,6 +48,10 @@ void GameServer::leaveGame(Session& s) {
     s.entered = false;
 }
 
+void GameServer::playerEntered(Session& s) {
+    for (const auto& f : features_) f->playerEntered(s);
+}
+
 void GameServer::changeMap(Session& s, int map, int x, int y) {
     CharacterRow& c = *s.character;
     const int old = c.map;

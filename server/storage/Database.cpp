@@ -99,6 +99,11 @@ CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS definitions(
   kind TEXT NOT NULL, num INTEGER NOT NULL, data TEXT NOT NULL, PRIMARY KEY (kind, num));
 CREATE TABLE IF NOT EXISTS maps(num INTEGER PRIMARY KEY, revision INTEGER NOT NULL, data BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS bans(
+  account_id INTEGER PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
+  character TEXT NOT NULL,
+  banned_by TEXT NOT NULL,
+  banned_at INTEGER NOT NULL DEFAULT (strftime('%s','now')));
 )sql";
 
 const char* const kCharacterColumns =
@@ -275,17 +280,17 @@ bool Database::saveCharacter(const CharacterRow& r) {
     if (outer && !exec("BEGIN IMMEDIATE")) return false;
     bool ok = true;
     {
-        Statement s(
-            db_, "UPDATE characters SET sprite=?2, level=?3, exp=?4, access=?5, map=?6, x=?7, y=?8, dir=?9, "
-                 "hp=?10, mp=?11, sp=?12, str=?13, def=?14, speed=?15, magi=?16, points=?17, worn1=?18, "
-                 "worn2=?19, worn3=?20, worn4=?21, spells=?22 WHERE id=?1");
+        Statement s(db_,
+                    "UPDATE characters SET sprite=?2, level=?3, exp=?4, map=?5, x=?6, y=?7, dir=?8, "
+                    "hp=?9, mp=?10, sp=?11, str=?12, def=?13, speed=?14, magi=?15, points=?16, worn1=?17, "
+                    "worn2=?18, worn3=?19, worn4=?20, spells=?21 WHERE id=?1");
         int i = 1;
         s.bind(i++, r.id);
         for (std::int64_t v :
-             {std::int64_t{r.sprite}, std::int64_t{r.level}, r.exp, std::int64_t{r.access},
-              std::int64_t{r.map}, std::int64_t{r.x}, std::int64_t{r.y}, std::int64_t{r.dir},
-              std::int64_t{r.hp}, std::int64_t{r.mp}, std::int64_t{r.sp}, std::int64_t{r.str},
-              std::int64_t{r.def}, std::int64_t{r.speed}, std::int64_t{r.magi}, std::int64_t{r.points}})
+             {std::int64_t{r.sprite}, std::int64_t{r.level}, r.exp, std::int64_t{r.map}, std::int64_t{r.x},
+              std::int64_t{r.y}, std::int64_t{r.dir}, std::int64_t{r.hp}, std::int64_t{r.mp},
+              std::int64_t{r.sp}, std::int64_t{r.str}, std::int64_t{r.def}, std::int64_t{r.speed},
+              std::int64_t{r.magi}, std::int64_t{r.points}})
             s.bind(i++, v);
         for (std::uint8_t w : r.worn) s.bind(i++, std::int64_t{w});
         s.bindBlob(i++, r.spells.data(), r.spells.size());
@@ -309,6 +314,55 @@ bool Database::saveCharacter(const CharacterRow& r) {
         exec("ROLLBACK");
     }
     return ok;
+}
+
+std::optional<CharacterRow> Database::findCharacter(std::string_view name) {
+    const std::string sql = std::string("SELECT ") + kCharacterColumns + " FROM characters WHERE name = ?1";
+    Statement s(db_, sql.c_str());
+    s.bind(1, name);
+    if (!s.step()) return std::nullopt;
+    return readCharacter(s);
+}
+
+bool Database::setCharacterAccess(std::int64_t characterId, int level) {
+    Statement s(db_, "UPDATE characters SET access = ?2 WHERE id = ?1");
+    s.bind(1, characterId).bind(2, std::int64_t{level});
+    return s.run() && sqlite3_changes(db_) == 1;
+}
+
+bool Database::banAccount(std::int64_t accountId, std::string_view character, std::string_view bannedBy) {
+    Statement s(db_, "INSERT OR REPLACE INTO bans(account_id, character, banned_by) VALUES (?1, ?2, ?3)");
+    s.bind(1, accountId).bind(2, character).bind(3, bannedBy);
+    return s.run();
+}
+
+bool Database::accountBanned(std::int64_t accountId) {
+    Statement s(db_, "SELECT 1 FROM bans WHERE account_id = ?1");
+    s.bind(1, accountId);
+    return s.step();
+}
+
+std::vector<BanRow> Database::bans() {
+    std::vector<BanRow> out;
+    Statement s(db_, "SELECT b.account_id, a.name, b.character, b.banned_by FROM bans b "
+                     "JOIN accounts a ON a.id = b.account_id ORDER BY b.banned_at, a.name");
+    while (s.step()) out.push_back(BanRow{s.integer(0), s.text(1), s.text(2), s.text(3)});
+    return out;
+}
+
+bool Database::clearBans() {
+    return exec("DELETE FROM bans");
+}
+
+std::string Database::messageOfTheDay() {
+    Statement s(db_, "SELECT value FROM settings WHERE key = 'motd'");
+    return s.step() ? s.text(0) : std::string();
+}
+
+bool Database::setMessageOfTheDay(std::string_view text) {
+    Statement s(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES ('motd', ?1)");
+    s.bind(1, text);
+    return s.run();
 }
 
 bool Database::worldSeeded() {

@@ -46,6 +46,14 @@ struct CharacterRow {
     std::array<std::uint8_t, LIMIT_PLAYER_SPELLS> spells{};
 };
 
+// A banned account, with the character it was banned by name and who banned it.
+struct BanRow {
+    std::int64_t accountId = 0;
+    std::string account;
+    std::string character;
+    std::string bannedBy;
+};
+
 // One prepared statement; finalized when it goes out of scope.
 class Statement {
 public:
@@ -100,7 +108,22 @@ public:
     std::int64_t createCharacter(const CharacterRow& row);
     bool deleteCharacter(std::int64_t id);
     // Writes position, vitals, statistics, inventory, worn items and spells.
+    // Not the access level: that changes only through setCharacterAccess, so a
+    // level given while the character plays is not undone by its next save.
     bool saveCharacter(const CharacterRow& row);
+    // Any account's character by name (letter case does not matter).
+    std::optional<CharacterRow> findCharacter(std::string_view name);
+    bool setCharacterAccess(std::int64_t characterId, int level);
+
+    // Bans, by account.
+    bool banAccount(std::int64_t accountId, std::string_view character, std::string_view bannedBy);
+    bool accountBanned(std::int64_t accountId);
+    std::vector<BanRow> bans();
+    bool clearBans();
+
+    // The message of the day; empty when there is none.
+    std::string messageOfTheDay();
+    bool setMessageOfTheDay(std::string_view text);
 
     // The world: seeded once, then read at every start.
     bool worldSeeded();
