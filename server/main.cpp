@@ -12,8 +12,10 @@
 #include "model/Limits.h"
 #include "server/config/ServerConfig.h"
 #include "server/net/GameServer.h"
+#include "server/rules/Access.h"
 #include "server/storage/Backup.h"
 #include "server/storage/Database.h"
+#include "server/storage/GrantAccess.h"
 
 namespace {
 
@@ -81,7 +83,14 @@ int main(int argc, char** argv) {
         QStringLiteral("Write a consistent copy of the database, also while the server "
                        "runs, to FILE and exit."),
         QStringLiteral("FILE"));
-    parser.addOptions({portOption, dataOption, worldOption, configOption, backupOption});
+    QCommandLineOption setAccessOption(
+        QStringLiteral("set-access"),
+        QStringLiteral("Give the character NAME the access level LEVEL (0 player to 4 administrator) "
+                       "in the data folder and exit; LEVEL follows NAME."),
+        QStringLiteral("NAME"));
+    parser.addOptions({portOption, dataOption, worldOption, configOption, backupOption, setAccessOption});
+    parser.addPositionalArgument(QStringLiteral("LEVEL"), QStringLiteral("The level for --set-access."),
+                                 QStringLiteral("[LEVEL]"));
     parser.process(app);
 
     corvel::server::ConfigValues commandLine;
@@ -104,6 +113,29 @@ int main(int argc, char** argv) {
     }
     const corvel::server::ServerConfig config =
         corvel::server::MergeConfig(DefaultConfig(binDir), file, commandLine);
+
+    if (parser.isSet(setAccessOption)) {
+        const QStringList rest = parser.positionalArguments();
+        const auto level =
+            rest.size() == 1 ? corvel::server::ParseAccessLevel(rest[0].toStdString()) : std::nullopt;
+        if (!level) {
+            qCritical("corvel-server: --set-access needs a name and a level from 0 to 4");
+            return 2;
+        }
+        QString message;
+        const bool done =
+            corvel::server::GrantAccess(config.dataDir, parser.value(setAccessOption), *level, message);
+        if (!done) {
+            qCritical("corvel-server: %s", qPrintable(message));
+            return 1;
+        }
+        qInfo("corvel-server: %s", qPrintable(message));
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        qCritical("corvel-server: unexpected argument %s", qPrintable(parser.positionalArguments().first()));
+        return 2;
+    }
 
     if (parser.isSet(backupOption)) {
         // A process of its own reads the live database: the running server is never disturbed.
