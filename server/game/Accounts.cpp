@@ -81,7 +81,10 @@ void Accounts::checkPassword(Session& s, const MessageFields& f,
             return ok;
         },
         [this, account, verified = std::move(verified)](Session& session, bool ok) {
-            if (!ok || !account) {
+            // The account may have been deleted or changed while its password was checked.
+            const auto current = account ? ctx_.storage().findAccount(account->name) : std::nullopt;
+            if (!ok || !current || current->id != account->id ||
+                current->passwordHash != account->passwordHash) {
                 ++session.failedLogins;
                 return ctx_.sendAlert(session, "Wrong account name or password.",
                                       session.failedLogins >= ctx_.options().maxFailedLogins);

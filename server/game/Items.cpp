@@ -68,10 +68,10 @@ void Items::onUseItem(Session& s, const MessageFields& f) {
     const TileRecord* door = front ? map.Tile.find(front->x, front->y) : nullptr;
     if (!door || door->Type != static_cast<std::uint8_t>(TileAttribute::Key) || door->Data1 != inv->Num)
         return ctx_.sendChat(s, "playermsg", "There is nothing to unlock here.", kRefusalColor);
-    if (ctx_.mapState(c.map).doors.get(front->x, front->y) == 0) {
-        ctx_.openDoor(c.map, front->x, front->y);
-        ctx_.sendChat(s, "playermsg", "The door has been unlocked!", kInfoColor);
-    }
+    if (ctx_.mapState(c.map).doors.get(front->x, front->y) != 0)
+        return ctx_.sendChat(s, "playermsg", "That door is already open.", kInfoColor);
+    ctx_.openDoor(c.map, front->x, front->y);
+    ctx_.sendChat(s, "playermsg", "The door has been unlocked!", kInfoColor);
     if (door->Data2 == 1) {
         *inv = InventorySlot{};
         for (std::uint8_t& w : c.worn)

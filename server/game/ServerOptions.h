@@ -16,6 +16,7 @@ struct ServerOptions {
     int maxConnections = 100;
     double rateBurst = 60;                        // requests a connection may send at once
     double ratePerSecond = 30;                    // requests per second after that
+    int passwordThreads = 2;                      // threads hashing and checking passwords
     int maxFailedLogins = 5;                      // wrong passwords before the connection is closed
     std::size_t maxSendBacklog = 4 * 1024 * 1024; // bytes queued for a client that does not read
     // The server tick: time-driven work of every feature runs from it.

@@ -20,7 +20,7 @@ struct Session {
         : id(id_), socket(socket_), rate(burst, perSecond) {}
 
     std::uint64_t id;
-    QTcpSocket* socket;
+    QTcpSocket* socket; // null once the session is closing
     ReceiveBuffer buffer;
     MessageFields fields;
     RateLimiter rate;

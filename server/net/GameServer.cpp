@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "model/Clock.h"
 #include "net/wire/MessageBuilder.h"
 #include "server/game/Features.h"
@@ -30,13 +32,14 @@ std::int64_t SteadyMs() {
 
 GameServer::GameServer(ServerOptions options, QObject* parent)
     : QObject(parent), options_(std::move(options)) {
-    pool_.setMaxThreadCount(2);
+    pool_.setMaxThreadCount(std::max(1, options_.passwordThreads));
 }
 
 GameServer::~GameServer() {
     saveAll();
     // Password jobs post back to this object; let them finish before it goes.
     pool_.waitForDone();
+    // Closed sessions gave their sockets away already; the open ones stop reporting to this object.
     for (auto& [id, s] : sessions_) {
         if (s->socket) QObject::disconnect(s->socket, nullptr, this, nullptr);
     }
@@ -51,12 +54,13 @@ bool GameServer::start(QString& error) {
         error = QStringLiteral("libsodium cannot be initialised");
         return false;
     }
-    if (!QDir().mkpath(options_.dataDir)) {
-        error = QStringLiteral("cannot create the data folder %1").arg(options_.dataDir);
+    const QString dbPath = QDir(options_.dataDir).filePath(QString::fromLatin1(DATABASE_FILE));
+    // Password hashes live there: the folder and every file in it are for the server's user alone.
+    if (!MakePrivateFolder(options_.dataDir) || !MakePrivateDatabaseFiles(dbPath)) {
+        error = QStringLiteral("cannot create the data folder %1 for this user alone").arg(options_.dataDir);
         return false;
     }
     std::string dbError;
-    const QString dbPath = QDir(options_.dataDir).filePath(QString::fromLatin1(DATABASE_FILE));
     if (!db_.open(dbPath.toStdString(), dbError)) {
         error = QStringLiteral("cannot open %1: %2").arg(dbPath, QString::fromStdString(dbError));
         return false;
@@ -247,6 +251,8 @@ void GameServer::closeSession(Session& s, bool flush) {
         socket->abort();
         socket->deleteLater();
     }
+    // The socket is on its way out and may be gone before the session is: forget it now.
+    s.socket = nullptr;
     const std::uint64_t id = s.id;
     QMetaObject::invokeMethod(
         this, [this, id] { sessions_.erase(id); }, Qt::QueuedConnection);

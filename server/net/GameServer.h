@@ -17,6 +17,7 @@
 #include "server/net/RequestTable.h"
 #include "server/storage/Database.h"
 #include "server/storage/Passwords.h"
+#include "server/storage/PrivateFiles.h"
 #include "server/world/MapState.h"
 #include "server/world/World.h"
 

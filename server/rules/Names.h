@@ -8,7 +8,7 @@
 namespace corvel::server {
 
 inline constexpr int MIN_NAME_LENGTH = 3;
-inline constexpr int MIN_PASSWORD_LENGTH = 3;
+inline constexpr int MIN_PASSWORD_LENGTH = 8;
 inline constexpr int MAX_PASSWORD_LENGTH = 64;
 
 // Every character within 32..126.

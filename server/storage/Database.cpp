@@ -73,12 +73,12 @@ namespace {
 
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
-  id INTEGER PRIMARY KEY,
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
   name TEXT NOT NULL UNIQUE COLLATE NOCASE,
   password_hash TEXT NOT NULL,
   created INTEGER NOT NULL DEFAULT (strftime('%s','now')));
 CREATE TABLE IF NOT EXISTS characters(
-  id INTEGER PRIMARY KEY,
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
   account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
   slot INTEGER NOT NULL CHECK (slot BETWEEN 1 AND 3),
   name TEXT NOT NULL UNIQUE COLLATE NOCASE,
@@ -118,6 +118,31 @@ void MakeWireSafe(MapRecord& map) {
         if (c == MESSAGE_TERMINATOR) c = '?';
     }
     map.Name = name;
+}
+
+// Whether the table's ids are never handed out again (AUTOINCREMENT).
+bool KeepsIdsUnique(sqlite3* db, const char* table) {
+    Statement s(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    s.bind(1, std::string_view(table));
+    return s.step() && s.text(0).find("AUTOINCREMENT") != std::string::npos;
+}
+
+// Rebuilds a table made before ids were kept unique under its layout in kSchema,
+// keeping every row and id.
+bool RebuildWithUniqueIds(Database& db, const char* table) {
+    const std::string schema(kSchema);
+    const std::string head = std::string("CREATE TABLE IF NOT EXISTS ") + table + "(";
+    const std::size_t start = schema.find(head);
+    const std::size_t end = schema.find(");", start);
+    if (start == std::string::npos || end == std::string::npos) return false;
+    const std::string fresh = std::string(table) + "_fresh";
+    const std::string create =
+        "CREATE TABLE " + fresh + "(" + schema.substr(start + head.size(), end - start - head.size()) + ")";
+    const std::string copy = "INSERT INTO " + fresh + " SELECT * FROM " + table;
+    const std::string drop = std::string("DROP TABLE ") + table;
+    const std::string rename = "ALTER TABLE " + fresh + " RENAME TO " + table;
+    return db.exec(create.c_str()) && db.exec(copy.c_str()) && db.exec(drop.c_str()) &&
+           db.exec(rename.c_str());
 }
 
 class Transaction {
@@ -166,16 +191,32 @@ bool Database::open(const std::string& path, std::string& error) {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
-    Statement wal(db_, "PRAGMA journal_mode=WAL");
-    if (!wal.step() || wal.text(0) != "wal") {
-        error = "cannot switch the database to WAL mode";
-        return false;
+    {
+        Statement wal(db_, "PRAGMA journal_mode=WAL");
+        if (!wal.step() || wal.text(0) != "wal") {
+            error = "cannot switch the database to WAL mode";
+            return false;
+        }
     }
-    if (!exec("PRAGMA foreign_keys=ON") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema)) {
+    if (!exec("PRAGMA synchronous=NORMAL") || !exec(kSchema) || !keepIdsUnique() ||
+        !exec("PRAGMA foreign_keys=ON")) {
         error = sqlite3_errmsg(db_);
         return false;
     }
     return true;
+}
+
+bool Database::keepIdsUnique() {
+    if (KeepsIdsUnique(db_, "accounts") && KeepsIdsUnique(db_, "characters")) return true;
+    // An id given out again would hand a new account what belonged to a deleted one. Tables
+    // of an older layout are rebuilt once, with foreign keys off so no row is cascaded away.
+    if (!exec("PRAGMA foreign_keys=OFF")) return false;
+    Transaction t(*this);
+    for (const char* table : {"accounts", "characters"})
+        if (!KeepsIdsUnique(db_, table) && !RebuildWithUniqueIds(*this, table)) return false;
+    Statement check(db_, "PRAGMA foreign_key_check");
+    if (check.step() || check.failed()) return false;
+    return t.commit();
 }
 
 std::optional<AccountRow> Database::findAccount(std::string_view name) {

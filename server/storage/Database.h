@@ -134,6 +134,7 @@ public:
 
 private:
     std::optional<CharacterRow> readCharacter(Statement& s);
+    bool keepIdsUnique();
     sqlite3* db_ = nullptr;
 };
 

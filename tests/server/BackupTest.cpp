@@ -29,8 +29,8 @@ TEST(Backup, CopyTakenWhilePlayersPlayStartsAServerThatKnowsThem) {
     for (int i = 0; i < 4; ++i) {
         auto p = std::make_unique<RawClient>(h.port());
         const std::string name = "Player" + std::to_string(i);
-        p->createAccount(name, "secret" + std::to_string(i));
-        p->login(name, "secret" + std::to_string(i));
+        p->createAccount(name, "secret" + std::to_string(i) + "x");
+        p->login(name, "secret" + std::to_string(i) + "x");
         p->createCharacter("Hero" + std::to_string(i));
         ASSERT_NE(p->enterGame(), 0);
         players.push_back(std::move(p));
@@ -79,7 +79,7 @@ TEST(Backup, CopyTakenWhilePlayersPlayStartsAServerThatKnowsThem) {
     const quint16 port = server.listen(0, QHostAddress::LocalHost);
     ASSERT_NE(port, 0);
     RawClient back(port);
-    back.send("login", {"Player3", "secret3", "1", "0", "0"});
+    back.send("login", {"Player3", "secret3x", "1", "0", "0"});
     const Fields chars = back.waitFor("allchars");
     ASSERT_GE(chars.size(), 2u);
     EXPECT_EQ(chars[1], "Hero3");
@@ -88,7 +88,7 @@ TEST(Backup, CopyTakenWhilePlayersPlayStartsAServerThatKnowsThem) {
 TEST(Backup, SeesOnlyCommittedWorkAndIsNotBlockedByAWriter) {
     ServerHarness h;
     RawClient c(h.port());
-    c.createAccount("Alice", "secret1");
+    c.createAccount("Alice", "secret12");
 
     // Another writer holds an open transaction on the live database.
     sqlite3* writer = nullptr;
@@ -145,7 +145,7 @@ TEST(Backup, RefusesWhatWouldHarmTheLiveDatabaseOrAnOlderBackup) {
     EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"older.db"});
     RawClient c(h.port());
-    c.createAccount("Bob", "secret2");
+    c.createAccount("Bob", "secret22");
     EXPECT_TRUE(c.sync());
 }
 

@@ -21,12 +21,12 @@ TEST(ServerFlow, AccountCharacterAndFirstEntryFollowTheExpectedSequence) {
     RawClient c(h.port());
     ASSERT_TRUE(c.connected());
 
-    c.send("newaccount", {"Alice", "secret1"});
+    c.send("newaccount", {"Alice", "secret12"});
     EXPECT_EQ(c.waitFor("alertmsg").at(1), "Your account has been created!");
-    c.send("newaccount", {"alice", "other"});
+    c.send("newaccount", {"alice", "otherpass"});
     EXPECT_EQ(c.waitFor("alertmsg").at(1), "Sorry, that account name is already taken!");
 
-    c.send("login", {"Alice", "secret1", "1", "0", "0"});
+    c.send("login", {"Alice", "secret12", "1", "0", "0"});
     const Fields empty = c.waitFor("allchars");
     ASSERT_GE(empty.size(), 10u);
     for (std::size_t i = 1; i <= 9; i += 3) EXPECT_EQ(empty[i], "");
@@ -81,24 +81,24 @@ TEST(ServerFlow, AccountCharacterAndFirstEntryFollowTheExpectedSequence) {
 TEST(ServerFlow, DeletingAnAccountTakesItsCharactersAlong) {
     ServerHarness h;
     RawClient c(h.port());
-    c.createAccount("Uma", "pw123");
-    c.login("Uma", "pw123");
+    c.createAccount("Uma", "pw123456");
+    c.login("Uma", "pw123456");
     c.createCharacter("Ulla");
-    c.send("delaccount", {"Uma", "pw123"});
+    c.send("delaccount", {"Uma", "pw123456"});
     EXPECT_EQ(c.waitFor("alertmsg").at(1), "Your account has been deleted.");
     EXPECT_FALSE(h.server().database().findAccount("Uma"));
     EXPECT_FALSE(h.server().database().characterNameTaken("Ulla"));
     c.send("usechar", {"1"});
     EXPECT_EQ(c.waitFor("alertmsg").at(1), "You must log in first.");
-    c.send("login", {"Uma", "pw123", "1", "0", "0"});
+    c.send("login", {"Uma", "pw123456", "1", "0", "0"});
     EXPECT_EQ(c.waitFor("alertmsg").at(1), "Wrong account name or password.");
 }
 
 TEST(ServerFlow, GameDataPrecedesTheMapCheck) {
     ServerHarness h;
     RawClient c(h.port());
-    c.createAccount("Bobby", "pw123");
-    c.login("Bobby", "pw123");
+    c.createAccount("Bobby", "pw123456");
+    c.login("Bobby", "pw123456");
     c.createCharacter("Bob");
     c.send("usechar", {"1"});
     ASSERT_TRUE(c.receives("checkformap", 5000));
@@ -123,14 +123,14 @@ TEST(ServerFlow, ClientWithValidCacheAnswersNoAndGetsNoMapData) {
     ServerHarness h;
     {
         RawClient c(h.port());
-        c.createAccount("Carol", "pw123");
-        c.login("Carol", "pw123");
+        c.createAccount("Carol", "pw123456");
+        c.login("Carol", "pw123456");
         c.createCharacter("Cara");
         ASSERT_NE(c.enterGame(1, true), 0);
     }
     QTest::qWait(100);
     RawClient c(h.port());
-    c.login("Carol", "pw123");
+    c.login("Carol", "pw123456");
     c.send("usechar", {"1"});
     const Fields check = c.waitFor("checkformap");
     ASSERT_EQ(check.size(), 3u);
@@ -148,12 +148,12 @@ struct TwoPlayers : ::testing::Test {
     RawClient b{h.port()};
     int slotA = 0, slotB = 0;
     void SetUp() override {
-        a.createAccount("Anna", "pw123");
-        a.login("Anna", "pw123");
+        a.createAccount("Anna", "pw123456");
+        a.login("Anna", "pw123456");
         a.createCharacter("Ann");
         slotA = a.enterGame();
-        b.createAccount("Benno", "pw123");
-        b.login("Benno", "pw123");
+        b.createAccount("Benno", "pw123456");
+        b.login("Benno", "pw123456");
         b.createCharacter("Ben");
         slotB = b.enterGame();
         ASSERT_NE(slotA, 0);
@@ -355,10 +355,30 @@ TEST_F(TwoPlayers, ItemsArePickedUpAndAKeyOpensItsDoor) {
     a.send("USEITEM", {"2"});
     EXPECT_EQ(b.waitFor("mapkey"), (Fields{"mapkey", "6", "5", "1"}));
     EXPECT_EQ(a.waitFor("playermsg").at(1), "The door has been unlocked!");
+    EXPECT_EQ(a.waitFor("playerinvupdate"), (Fields{"playerinvupdate", "2", "0", "0", "0"}));
+    EXPECT_EQ(a.waitFor("playermsg").at(1), "The key crumbles away as the door opens.");
     a.drop();
     step(a, 0); // through the open door
     EXPECT_TRUE(a.pending().empty());
     EXPECT_EQ(Num(b.waitFor("playermove"), 3), 5);
+}
+
+TEST_F(TwoPlayers, AKeyIsNotUsedUpOnADoorThatIsAlreadyOpen) {
+    for (int i = 0; i < 4; ++i) step(a, 2); // (3,6)
+    for (int i = 0; i < 4; ++i) step(a, 0); // (3,2): the key
+    a.send("mapgetitem");
+    EXPECT_EQ(a.waitFor("playerinvupdate"), (Fields{"playerinvupdate", "1", "3", "1", "0"}));
+    for (int i = 0; i < 6; ++i) step(a, 1); // (3,8)
+    for (int i = 0; i < 5; ++i) step(a, 3); // (8,8): the key-open tile opens the door
+    EXPECT_EQ(a.waitFor("mapkey"), (Fields{"mapkey", "6", "5", "1"}));
+    for (int i = 0; i < 2; ++i) step(a, 2); // (6,8)
+    for (int i = 0; i < 2; ++i) step(a, 0); // (6,6), below the open door
+    a.send("playerdir", {"0"});
+    a.drop();
+    a.send("useitem", {"1"});
+    EXPECT_EQ(a.waitFor("playermsg").at(1), "That door is already open.");
+    ASSERT_TRUE(a.sync());
+    for (const std::string& name : a.pendingNames()) EXPECT_NE(name, "playerinvupdate");
 }
 
 TEST(ServerFlow, AKeyOpenTileOpensTheDoorForAWhile) {
@@ -366,8 +386,8 @@ TEST(ServerFlow, AKeyOpenTileOpensTheDoorForAWhile) {
     options.doorOpenMs = 1500;
     ServerHarness h(options);
     RawClient a(h.port());
-    a.createAccount("Sami", "pw123");
-    a.login("Sami", "pw123");
+    a.createAccount("Sami", "pw123456");
+    a.login("Sami", "pw123456");
     a.createCharacter("Sam");
     ASSERT_NE(a.enterGame(), 0);
     // (7,6) -> (8,8)
@@ -379,8 +399,8 @@ TEST(ServerFlow, AKeyOpenTileOpensTheDoorForAWhile) {
     EXPECT_EQ(a.waitFor("mapkey"), (Fields{"mapkey", "6", "5", "1"}));
     // A newcomer to the map learns of the open door after the map.
     RawClient b(h.port());
-    b.createAccount("Tess", "pw123");
-    b.login("Tess", "pw123");
+    b.createAccount("Tess", "pw123456");
+    b.login("Tess", "pw123456");
     b.createCharacter("Tee");
     b.send("usechar", {"1"});
     b.waitFor("checkformap");
@@ -403,7 +423,7 @@ TEST_F(TwoPlayers, LeavingSavesThePositionAndEmptiesTheSlotForOthers) {
     EXPECT_EQ(gone.at(2), "");
 
     RawClient again(h.port());
-    again.login("Anna", "pw123");
+    again.login("Anna", "pw123456");
     again.send("usechar", {"1"});
     const Fields own = again.waitFor("playerdata");
     EXPECT_EQ(Num(own, 5), 7);
@@ -415,8 +435,8 @@ TEST(ServerFlow, PositionSurvivesARestart) {
     ServerHarness h;
     {
         RawClient c(h.port());
-        c.createAccount("Dora", "pw123");
-        c.login("Dora", "pw123");
+        c.createAccount("Dora", "pw123456");
+        c.login("Dora", "pw123456");
         c.createCharacter("Dee");
         c.enterGame();
         h.clock().advance(500);
@@ -426,7 +446,7 @@ TEST(ServerFlow, PositionSurvivesARestart) {
     QTest::qWait(100);
     h.restart();
     RawClient c(h.port());
-    c.login("Dora", "pw123");
+    c.login("Dora", "pw123456");
     c.send("usechar", {"1"});
     const Fields own = c.waitFor("playerdata");
     EXPECT_EQ(Num(own, 5), 6);
@@ -446,8 +466,8 @@ TEST(ServerFlow, MapRevisionsFollowContentAndRiseWhenAMapChanges) {
     EXPECT_EQ(first.server().database().saveMap(1, changed), seeded + 1);
     first.restart();
     RawClient c(first.port());
-    c.createAccount("Rita", "pw123");
-    c.login("Rita", "pw123");
+    c.createAccount("Rita", "pw123456");
+    c.login("Rita", "pw123456");
     c.createCharacter("Rie");
     c.send("usechar", {"1"});
     const Fields check = c.waitFor("checkformap");
@@ -476,8 +496,8 @@ TEST(ServerFlow, TheSampleWorldSeedsAndServesItsStartMap) {
     const quint16 port = server.listen(0, QHostAddress::LocalHost);
     ASSERT_NE(port, 0);
     RawClient c(port);
-    c.createAccount("Olga", "pw123");
-    c.login("Olga", "pw123");
+    c.createAccount("Olga", "pw123456");
+    c.login("Olga", "pw123456");
     c.createCharacter("Olly");
     c.send("usechar", {"1"});
     const Fields check = c.waitFor("checkformap");

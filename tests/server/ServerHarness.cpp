@@ -25,6 +25,7 @@ MapRecord FixtureMap(int num) {
         TileRecord& door = m.Tile.at(6, 5);
         door.Type = static_cast<std::uint8_t>(TileAttribute::Key);
         door.Data1 = 3;
+        door.Data2 = 1; // the key is used up
         TileRecord& warp = m.Tile.at(10, 2);
         warp.Type = static_cast<std::uint8_t>(TileAttribute::Warp);
         warp.Data1 = 3;

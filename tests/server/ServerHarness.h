@@ -21,7 +21,7 @@ namespace corvel::server::testing {
 using Fields = std::vector<std::string>;
 
 // The fixture world: three maps.
-//  map 1 "Town": wall at (5,5), closed door at (6,5), warp at (10,2) to map 3 (3,3),
+//  map 1 "Town": wall at (5,5), closed door at (6,5) whose key is used up, warp at (10,2) to map 3 (3,3),
 //         right edge to map 2, item tiles at (2,2) (25 gold) and (3,2) (the door's key),
 //         a key-open tile at (8,8) for the door, NPC 1 in its first slot.
 //  map 2 "Field": left edge back to map 1.

@@ -57,7 +57,7 @@ TEST(ServerSecurity, NamesWithQuotesAndSqlAreStoredAsText) {
     RawClient c(h.port());
     const std::vector<std::string> names = {"x'); DROP TABLE a;--", "Robert\" OR 1=1 --", "50% _off_ \\"};
     for (const std::string& name : names) {
-        c.send("newaccount", {name, "pw123"});
+        c.send("newaccount", {name, "pw123456"});
         EXPECT_EQ(Alert(c), "Your account has been created!") << name;
         const auto row = h.server().database().findAccount(name);
         ASSERT_TRUE(row) << name;
@@ -68,7 +68,7 @@ TEST(ServerSecurity, NamesWithQuotesAndSqlAreStoredAsText) {
     EXPECT_EQ(count.integer(0), 3);
     // A LIKE pattern is not a wildcard: "50%" alone does not find the third account.
     EXPECT_FALSE(h.server().database().findAccount("50%"));
-    c.login(names[0], "pw123");
+    c.login(names[0], "pw123456");
     c.createCharacter("O'Brien; --");
     EXPECT_TRUE(h.server().database().characterNameTaken("o'brien; --"));
 }
@@ -76,8 +76,8 @@ TEST(ServerSecurity, NamesWithQuotesAndSqlAreStoredAsText) {
 TEST(ServerSecurity, AnOversizedMessageClosesOnlyThatConnection) {
     ServerHarness h;
     RawClient bystander(h.port());
-    bystander.createAccount("Gina", "pw123");
-    bystander.login("Gina", "pw123");
+    bystander.createAccount("Gina", "pw123456");
+    bystander.login("Gina", "pw123456");
     bystander.createCharacter("Gin");
     ASSERT_NE(bystander.enterGame(), 0);
 
@@ -102,16 +102,16 @@ TEST(ServerSecurity, FloodingRequestsClosesTheConnection) {
 TEST(ServerSecurity, OneLoginPerAccountAtATime) {
     ServerHarness h;
     RawClient a(h.port());
-    a.createAccount("Hank", "pw123");
-    a.login("Hank", "pw123");
+    a.createAccount("Hank", "pw123456");
+    a.login("Hank", "pw123456");
     RawClient b(h.port());
-    b.send("login", {"Hank", "pw123", "1", "0", "0"});
+    b.send("login", {"Hank", "pw123456", "1", "0", "0"});
     EXPECT_EQ(Alert(b), "This account is already logged in.");
-    b.send("delaccount", {"Hank", "pw123"});
+    b.send("delaccount", {"Hank", "pw123456"});
     EXPECT_EQ(Alert(b), "That account is logged in right now and cannot be deleted.");
     a.close();
     QTest::qWait(100);
-    b.login("Hank", "pw123");
+    b.login("Hank", "pw123456");
     EXPECT_TRUE(b.connected());
 }
 
@@ -124,21 +124,21 @@ TEST(ServerSecurity, FrontEndRequestsAreValidated) {
         std::string alert;
     };
     const std::vector<Case> beforeLogin = {
-        {"newaccount", {"ab", "pw123"}, "Your account name must be between 3 and 20 characters long."},
+        {"newaccount", {"ab", "pw123456"}, "Your account name must be between 3 and 20 characters long."},
         {"newaccount",
-         {"abcdefghijklmnopqrstu", "pw123"},
+         {"abcdefghijklmnopqrstu", "pw123456"},
          "Your account name must be between 3 and 20 characters long."},
         {"newaccount",
-         {"Bj\xF6rn", "pw123"},
+         {"Bj\xF6rn", "pw123456"},
          "You cannot use high ascii chars in your name, please reenter."},
         {"newaccount",
-         {"tab\there", "pw123"},
+         {"tab\there", "pw123456"},
          "You cannot use high ascii chars in your name, please reenter."},
-        {"newaccount", {" lead", "pw123"}, "Your account name cannot begin or end with a blank."},
-        {"newaccount", {"Ivan", "pw"}, "Your password must be between 3 and 64 characters long."},
-        {"newaccount", {"Ivan"}, "Your password must be between 3 and 64 characters long."},
-        {"login", {"Ivan", "pw123", "1", "0"}, "Your client is outdated, please use version 1.0.0."},
-        {"login", {"Ivan", "pw123", "2", "0", "0"}, "Your client is outdated, please use version 1.0.0."},
+        {"newaccount", {" lead", "pw123456"}, "Your account name cannot begin or end with a blank."},
+        {"newaccount", {"Ivan", "pw"}, "Your password must be between 8 and 64 characters long."},
+        {"newaccount", {"Ivan"}, "Your password must be between 8 and 64 characters long."},
+        {"login", {"Ivan", "pw123456", "1", "0"}, "Your client is outdated, please use version 1.0.0."},
+        {"login", {"Ivan", "pw123456", "2", "0", "0"}, "Your client is outdated, please use version 1.0.0."},
         {"addchar", {"Ivy", "0", "0", "1"}, "You must log in first."},
         {"usechar", {"1"}, "You must log in first."},
         {"delchar", {"1"}, "You must log in first."},
@@ -147,8 +147,8 @@ TEST(ServerSecurity, FrontEndRequestsAreValidated) {
         c.send(k.name, k.fields);
         EXPECT_EQ(Alert(c), k.alert) << k.name;
     }
-    c.createAccount("Ivan", "pw123");
-    c.login("Ivan", "pw123");
+    c.createAccount("Ivan", "pw123456");
+    c.login("Ivan", "pw123456");
     const std::vector<Case> afterLogin = {
         {"addchar", {"Ivy", "2", "0", "1"}, "Please choose male or female."},
         {"addchar", {"Ivy", "0", "2", "1"}, "That class does not exist."},
@@ -196,15 +196,15 @@ TEST(ServerSecurity, MalformedAndOutOfOrderMessagesAreIgnored) {
     for (const QByteArray& j : junk) c.sendRaw(j);
     EXPECT_FALSE(c.receives("alertmsg", 200));
     EXPECT_TRUE(c.connected());
-    c.createAccount("Jack", "pw123");
-    c.login("Jack", "pw123");
+    c.createAccount("Jack", "pw123456");
+    c.login("Jack", "pw123456");
     c.createCharacter("Jax");
     ASSERT_NE(c.enterGame(), 0);
     // In the game, front-end requests and an unasked "needmap" change nothing.
     c.drop();
     c.send("usechar", {"1"});
     c.send("needmap", {"yes"});
-    c.send("login", {"Jack", "pw123", "1", "0", "0"});
+    c.send("login", {"Jack", "pw123456", "1", "0", "0"});
     c.send("playermove", {"", ""});
     c.send("playerdir", {"9"});
     c.send("saymsg", {std::string(300, 'x')});
@@ -217,14 +217,14 @@ TEST(ServerSecurity, MalformedAndOutOfOrderMessagesAreIgnored) {
 TEST(ServerSecurity, AClientVanishingMidExchangeLeavesOthersUnaffected) {
     ServerHarness h;
     RawClient other(h.port());
-    other.createAccount("Kim", "pw123");
-    other.login("Kim", "pw123");
+    other.createAccount("Kim", "pw123456");
+    other.login("Kim", "pw123456");
     other.createCharacter("Kimi");
     ASSERT_NE(other.enterGame(), 0);
     {
         RawClient gone(h.port());
-        gone.createAccount("Lou", "pw123");
-        gone.login("Lou", "pw123");
+        gone.createAccount("Lou", "pw123456");
+        gone.login("Lou", "pw123456");
         gone.createCharacter("Lulu");
         gone.send("usechar", {"1"});
         gone.waitFor("checkformap");
@@ -233,7 +233,7 @@ TEST(ServerSecurity, AClientVanishingMidExchangeLeavesOthersUnaffected) {
     }
     {
         RawClient hashing(h.port());
-        hashing.send("newaccount", {"Max", "pw123"});
+        hashing.send("newaccount", {"Max", "pw123456"});
         hashing.close(); // gone while its password is being hashed
     }
     QTest::qWait(200);
@@ -241,7 +241,7 @@ TEST(ServerSecurity, AClientVanishingMidExchangeLeavesOthersUnaffected) {
     other.send("WHOSONLINE");
     EXPECT_EQ(other.waitFor("playermsg").at(1), "There are no other players online.");
     RawClient back(h.port());
-    back.login("Lou", "pw123");
+    back.login("Lou", "pw123456");
     EXPECT_NE(back.enterGame(), 0);
 }
 
@@ -263,12 +263,12 @@ TEST(ServerSecurity, AClientThatDoesNotReadIsDroppedWithoutHarmingOthers) {
     options.maxSendBacklog = 64 * 1024;
     ServerHarness h(options);
     RawClient other(h.port());
-    other.createAccount("Pia", "pw123");
-    other.login("Pia", "pw123");
+    other.createAccount("Pia", "pw123456");
+    other.login("Pia", "pw123456");
     other.createCharacter("Pip");
     ASSERT_NE(other.enterGame(), 0);
     RawClient setup(h.port());
-    setup.createAccount("Quin", "pw123");
+    setup.createAccount("Quin", "pw123456");
     setup.close();
     QTest::qWait(50);
 
@@ -282,7 +282,7 @@ TEST(ServerSecurity, AClientThatDoesNotReadIsDroppedWithoutHarmingOthers) {
         for (const std::string& f : fields) b.text(f);
         return QByteArray::fromStdString(b.build());
     };
-    deaf.write(message("login", {"Quin", "pw123", "1", "0", "0"}));
+    deaf.write(message("login", {"Quin", "pw123456", "1", "0", "0"}));
     QTest::qWait(200);
     deaf.write(message("addchar", {"Quo", "0", "0", "1"}) + message("usechar", {"1"}) +
                message("needmap", {"yes"}));
@@ -303,8 +303,8 @@ TEST(ServerSecurity, IdleConnectionsOutsideTheGameAreClosed) {
     ServerHarness h(options);
     RawClient idle(h.port());
     RawClient player(h.port());
-    player.createAccount("Nina", "pw123");
-    player.login("Nina", "pw123");
+    player.createAccount("Nina", "pw123456");
+    player.login("Nina", "pw123456");
     player.createCharacter("Nin");
     ASSERT_NE(player.enterGame(), 0);
     h.clock().advance(61'000);

@@ -94,11 +94,11 @@ struct Staff : ::testing::Test {
     int slotA = 0, slotB = 0;
 
     void SetUp() override {
-        a.createAccount("Anna", "pw123");
-        a.login("Anna", "pw123");
+        a.createAccount("Anna", "pw123456");
+        a.login("Anna", "pw123456");
         a.createCharacter("Ann");
-        b.createAccount("Benno", "pw123");
-        b.login("Benno", "pw123");
+        b.createAccount("Benno", "pw123456");
+        b.login("Benno", "pw123456");
         b.createCharacter("Ben");
         QString message;
         ASSERT_TRUE(GrantAccess(h.dataDir(), QStringLiteral("ann"), 4, message)) << message.toStdString();
@@ -165,7 +165,7 @@ TEST_F(Staff, KickThenBanAndTheBannedAccountCannotComeBackUntilTheListIsErased) 
 
     // A kick is no ban: Ben comes back.
     RawClient b2(h.port());
-    b2.login("Benno", "pw123");
+    b2.login("Benno", "pw123456");
     ASSERT_NE(b2.enterGame(), 0);
     a.send("BANPLAYER", {"Ben"});
     EXPECT_EQ(b2.waitFor("alertmsg").at(1), "You have been banned by Ann.");
@@ -173,12 +173,12 @@ TEST_F(Staff, KickThenBanAndTheBannedAccountCannotComeBackUntilTheListIsErased) 
     EXPECT_TRUE(Hears(a, "globalmsg", "Ben has been banned by Ann."));
 
     RawClient b3(h.port());
-    b3.send("login", {"Benno", "pw123", "1", "0", "0"});
+    b3.send("login", {"Benno", "pw123456", "1", "0", "0"});
     EXPECT_EQ(b3.waitFor("alertmsg").at(1), "This account is banned from the game.");
     EXPECT_TRUE(b3.waitForDisconnect());
     // Deleting the account to make it afresh does not get round the ban.
     RawClient b4(h.port());
-    b4.send("delaccount", {"Benno", "pw123"});
+    b4.send("delaccount", {"Benno", "pw123456"});
     EXPECT_EQ(b4.waitFor("alertmsg").at(1), "This account is banned from the game.");
 
     a.send("BANLIST");
@@ -187,16 +187,16 @@ TEST_F(Staff, KickThenBanAndTheBannedAccountCannotComeBackUntilTheListIsErased) 
     // The ban is stored: it holds after a restart.
     h.restart();
     RawClient b5(h.port());
-    b5.send("login", {"Benno", "pw123", "1", "0", "0"});
+    b5.send("login", {"Benno", "pw123456", "1", "0", "0"});
     EXPECT_EQ(b5.waitFor("alertmsg").at(1), "This account is banned from the game.");
 
     RawClient admin(h.port());
-    admin.login("Anna", "pw123");
+    admin.login("Anna", "pw123456");
     ASSERT_NE(admin.enterGame(), 0);
     admin.send("BANDESTROY");
     EXPECT_EQ(Chat(admin).at(1), "The ban list has been erased.");
     RawClient b6(h.port());
-    b6.login("Benno", "pw123");
+    b6.login("Benno", "pw123456");
     EXPECT_NE(b6.enterGame(), 0);
 }
 
@@ -215,13 +215,13 @@ TEST_F(Staff, KicksAndBansAreCheckedAndRefusedInLightRed) {
     }
     // A character that is not in the game is banned all the same, by its account.
     RawClient c(h.port());
-    c.createAccount("Cora", "pw123");
-    c.login("Cora", "pw123");
+    c.createAccount("Cora", "pw123456");
+    c.login("Cora", "pw123456");
     c.createCharacter("Cat");
     a.send("BANPLAYER", {"Cat"});
     EXPECT_TRUE(Hears(a, "globalmsg", "Cat has been banned by Ann."));
     RawClient c2(h.port());
-    c2.send("login", {"Cora", "pw123", "1", "0", "0"});
+    c2.send("login", {"Cora", "pw123456", "1", "0", "0"});
     EXPECT_EQ(c2.waitFor("alertmsg").at(1), "This account is banned from the game.");
 }
 
@@ -294,7 +294,7 @@ TEST_F(Staff, AccessLevelsAreSetWithinTheRulesAndKept) {
     b.close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.server().playersInGame() == 1; }, 3000));
     RawClient again(h.port());
-    again.login("Benno", "pw123");
+    again.login("Benno", "pw123456");
     again.send("usechar", {"1"});
     const int slot = Num(again.waitFor("loginok"), 1);
     Fields own;
@@ -312,7 +312,7 @@ TEST_F(Staff, MessageOfTheDayIsStoredAndShownAtEntry) {
     EXPECT_EQ(Chat(a).at(1), "Your message is too long.");
     h.restart();
     RawClient c(h.port());
-    c.login("Benno", "pw123");
+    c.login("Benno", "pw123456");
     ASSERT_NE(c.enterGame(), 0);
     const Fields motd = c.waitFor("globalmsg");
     EXPECT_EQ(motd.at(1), "Message of the day: Welcome to Town!");
@@ -363,8 +363,8 @@ TEST_F(Staff, SpritesReportsRespawnsAndStaffChat) {
 TEST(GrantAccess, NeedsAnExistingDatabaseACharacterAndALevelInRange) {
     ServerHarness h;
     RawClient c(h.port());
-    c.createAccount("Anna", "pw123");
-    c.login("Anna", "pw123");
+    c.createAccount("Anna", "pw123456");
+    c.login("Anna", "pw123456");
     c.createCharacter("Ann");
     QString message;
     QTemporaryDir empty;
@@ -383,7 +383,7 @@ TEST(GrantAccess, NeedsAnExistingDatabaseACharacterAndALevelInRange) {
     c.close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.server().playersInGame() == 0; }, 3000));
     RawClient again(h.port());
-    again.login("Anna", "pw123");
+    again.login("Anna", "pw123456");
     again.send("usechar", {"1"});
     ASSERT_FALSE(again.waitFor("loginok").empty());
     EXPECT_EQ(Num(again.waitFor("playerdata"), 8), 3);
