@@ -2,6 +2,8 @@
 
 #include <Qt>
 
+#include "model/TradeOffer.h"
+
 namespace corvel {
 
 // What the game window asks of the in-game windows and the map editor. The
@@ -17,6 +19,12 @@ public:
     // "/train" and the Train button: the training window, modal (the game
     // stands still while it is open).
     virtual void ShowTraining() {}
+    // The own inventory or worn equipment changed: rebuild the inventory list.
+    virtual void InventoryChanged() {}
+    // The spell list arrived: fill the spell panel and show it.
+    virtual void ShowSpells() {}
+    // A shop's offers arrived: the trade window, modal.
+    virtual void ShowTrade(const TradeOffer& offer) { (void)offer; }
     // A mouse press on the map view (`buttons` is the button pressed) or a move
     // over it (`buttons` are those held), at map pixel (x, y). The map editor
     // paints here while it is open; a press then searches the cell as well.

@@ -235,6 +235,8 @@ GameWindow::GameWindow(Client& client)
 
     // Any button pressed on the map may paint (editor) and then searches the cell.
     screen_->SetPressHandler([this](int x, int y, Qt::MouseButton button) {
+        // A press on the map gives the keys back to the game, from a panel's list too.
+        if (isActiveWindow()) setFocus(Qt::MouseFocusReason);
         hooks_->PaintAt(button, x, y);
         SearchAt(client_, x, y);
     });
@@ -277,6 +279,8 @@ void GameWindow::BuildPanel() {
         connect(button, &QAbstractButton::clicked, this, [this, name = QLatin1String(b.name)] {
             if (name == QLatin1String("picInventory"))
                 ShowInventory();
+            else if (name == QLatin1String("picSpells"))
+                SendSpells(client_);
             else if (name == QLatin1String("picStats"))
                 SendGetStats(client_);
             else if (name == QLatin1String("picTrain"))
@@ -342,6 +346,7 @@ void GameWindow::CloseMapEditor() {
 
 void GameWindow::InventoryChanged() {
     panel_->update();
+    hooks_->InventoryChanged();
 }
 
 void GameWindow::ShowInventory() {
@@ -350,6 +355,14 @@ void GameWindow::ShowInventory() {
 
 void GameWindow::ShowTraining() {
     hooks_->ShowTraining();
+}
+
+void GameWindow::ShowSpells() {
+    hooks_->ShowSpells();
+}
+
+void GameWindow::ShowTrade(const TradeOffer& offer) {
+    hooks_->ShowTrade(offer);
 }
 
 void GameWindow::SetHooks(std::unique_ptr<GameHooks> hooks) {
@@ -371,12 +384,20 @@ QObject* GameWindow::FirstKeyReceiver() {
     return focus && focus->window() == this ? static_cast<QObject*>(focus) : this;
 }
 
+bool GameWindow::InPanel(const QObject* receiver) const {
+    for (const QWidget* panel : {picInv_, picPlayerSpells_}) {
+        for (const QObject* o = receiver; o; o = o->parent())
+            if (o == panel) return true;
+    }
+    return false;
+}
+
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     // A key the focused control leaves alone travels on to its parents; it is
     // handled here once, where it first arrives.
-    if (watched != FirstKeyReceiver()) return false;
+    if (watched != FirstKeyReceiver() || InPanel(watched)) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (type == QEvent::KeyPress) {
         OnKeyDown(key);

@@ -59,6 +59,13 @@ public:
     void ShowInventory();
     // The training window, modal ("/train", the Train button).
     void ShowTraining();
+    // The spell list arrived: the spell panel, filled.
+    void ShowSpells();
+    // A shop's offers arrived: the trade window, modal.
+    void ShowTrade(const TradeOffer& offer);
+    // The panels over the side panel's lower part, for the in-game windows to fill.
+    QWidget& inventoryPanel() { return *picInv_; }
+    QWidget& spellPanel() { return *picPlayerSpells_; }
 
     // What the in-game windows and the map editor do for this window; see GameHooks.
     void SetHooks(std::unique_ptr<GameHooks> hooks);
@@ -96,6 +103,8 @@ private:
     void OnKeyPress(const QKeyEvent& key);
     // Where a key typed now arrives first, if it arrives in this window.
     QObject* FirstKeyReceiver();
+    // A control of a panel over the side panel (a list, its buttons) keeps the keys typed into it.
+    bool InPanel(const QObject* receiver) const;
 
     Client& client_;
     ClientExit exit_;

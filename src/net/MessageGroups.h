@@ -11,6 +11,7 @@ void RegisterPlayerMessages(Client& client);
 void RegisterMapMessages(Client& client);
 void RegisterChatMessages(Client& client);
 void RegisterEditorMessages(Client& client);
+void RegisterItemMessages(Client& client);
 
 inline void RegisterAllMessages(Client& client) {
     RegisterAlertMessage(client);
@@ -19,6 +20,7 @@ inline void RegisterAllMessages(Client& client) {
     RegisterMapMessages(client);
     RegisterChatMessages(client);
     RegisterEditorMessages(client);
+    RegisterItemMessages(client);
 }
 
 } // namespace corvel

@@ -11,6 +11,7 @@
 #include "shell/DebugWindow.h"
 #include "shell/FrontEnd.h"
 #include "shell/StatusWindow.h"
+#include "windows/InGameWindows.h"
 
 namespace corvel {
 
@@ -123,7 +124,10 @@ FrontEnd& Client::frontEnd() {
 }
 
 GameWindow& Client::gameWindow() {
-    if (!gameWindow_) gameWindow_ = std::make_unique<GameWindow>(*this);
+    if (!gameWindow_) {
+        gameWindow_ = std::make_unique<GameWindow>(*this);
+        gameWindow_->SetHooks(std::make_unique<InGameWindows>(*this, *gameWindow_));
+    }
     return *gameWindow_;
 }
 

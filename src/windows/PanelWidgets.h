@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QString>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+// The pieces of the panels that open over the side panel's lower part: the
+// same dark wood and gold as the side panel itself.
+namespace corvel {
+
+// A label used as a button: gold text that lights up under the pointer or
+// with the keyboard focus. It takes the focus with Tab or a click, and Space,
+// Enter and Return press it.
+class PanelLink final : public QAbstractButton {
+    Q_OBJECT
+public:
+    PanelLink(const QString& objectName, const QString& caption, QWidget* parent);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A panel's backdrop and title, filling the panel it is put in. Esc in any of
+// its controls means its cancel button.
+class PanelFrame : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int TITLE_HEIGHT = 24;
+    PanelFrame(const QString& title, QWidget* panel);
+
+    // A list of the panel, styled for it, whose lines wrap rather than hide text.
+    QListWidget* AddList(const QString& objectName, const QString& accessibleName);
+
+signals:
+    void escapePressed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString title_;
+};
+
+// Replaces a list's lines (Windows-1252 texts) and selects the first.
+void FillList(QListWidget& list, const std::vector<std::string>& lines);
+// The selected line's position from 1; 0 when no line is selected.
+int SelectedPosition(const QListWidget& list);
+
+} // namespace corvel
