@@ -51,8 +51,9 @@ void MapChange::onNeedMap(Session& s, const MessageFields& f) {
                 ctx_.send(s, MessageBuilder("mapkey").number(x).number(y).number(1).build());
     for (Session* p : ctx_.players())
         if (p && p != &s && p->character->map == c.map) ctx_.send(s, PlayerDataMessage(*p));
+    // The allowance for steps runs on through a map change: refilling it here would let
+    // a client buy speed with map requests.
     s.mapPending = false;
-    s.pacer.reset(ctx_.now());
     if (!s.entered) {
         s.entered = true;
         ctx_.send(s, MessageBuilder("ingame").build());

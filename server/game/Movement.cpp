@@ -46,8 +46,10 @@ void Movement::onPlayerMove(Session& s, const MessageFields& f) {
     const TileRecord& tile = map.Tile.at(c.x, c.y);
     if (IsType(tile, TileAttribute::KeyOpen)) ctx_.openDoor(c.map, tile.Data1, tile.Data2);
     if (IsType(tile, TileAttribute::Warp) && ctx_.world().map(tile.Data1) &&
-        TileGrid::contains(tile.Data2, tile.Data3))
-        ctx_.changeMap(s, tile.Data1, tile.Data2, tile.Data3);
+        TileGrid::contains(tile.Data2, tile.Data3)) {
+        const Cell arrival = ctx_.openCellNear(&s, tile.Data1, tile.Data2, tile.Data3);
+        ctx_.changeMap(s, tile.Data1, arrival.x, arrival.y);
+    }
 }
 
 void Movement::onPlayerDir(Session& s, const MessageFields& f) {
@@ -62,12 +64,17 @@ void Movement::onRequestNewMap(Session& s, const MessageFields& f) {
     const auto dir = f.numberAs<std::uint8_t>(1);
     const int next = dir ? NeighbourMap(*ctx_.world().map(c.map), *dir) : 0;
     if (dir && *dir <= 3 && AtEdge(c.x, c.y, *dir) && ctx_.world().map(next)) {
-        const Cell arrival = ArrivalCell(c.x, c.y, *dir);
+        // Another player, or a wall of a map whose edge does not line up, may stand there.
+        const Cell edge = ArrivalCell(c.x, c.y, *dir);
+        const Cell arrival = ctx_.openCellNear(&s, next, edge.x, edge.y);
         c.dir = *dir;
         return ctx_.changeMap(s, next, arrival.x, arrival.y);
     }
-    // Refused: the client waits for a map change all the same, so it gets its own map back.
-    ctx_.changeMap(s, c.map, c.x, c.y);
+    // Refused: the player stays where the server has it. The client waits for a map all the
+    // same, so it is asked to check its own map again; no one else hears of it, and the
+    // allowance for steps is not refilled.
+    ctx_.send(s, MessageBuilder("playerxy").number(c.x).number(c.y).build());
+    ctx_.recheckMap(s);
 }
 
 } // namespace corvel::server

@@ -91,6 +91,12 @@ public:
     // Moves a player to a cell of a map (its own map too): those it leaves and
     // those it joins see it, and the client is asked to check for the map.
     virtual void changeMap(Session& s, int map, int x, int y) = 0;
+    // Asks the client to check its current map again, telling no one else: ends the client's
+    // wait for a map change that the server refused.
+    virtual void recheckMap(Session& s) = 0;
+    // The free cell a player may enter nearest to (x, y) on a map: (x, y) itself when it is
+    // one, and (x, y) when the map has none.
+    virtual Cell openCellNear(const Session* except, int map, int x, int y) const = 0;
     // Opens the door on a cell of a map, if one is there and closed; it closes by itself.
     virtual void openDoor(int map, int x, int y) = 0;
     // A player's first map is complete and "ingame" went out: every feature hears of it.

@@ -81,6 +81,8 @@ private:
     int freePlayerSlot() const override;
     void joinGame(Session& s, int slot) override;
     void changeMap(Session& s, int map, int x, int y) override;
+    void recheckMap(Session& s) override;
+    Cell openCellNear(const Session* except, int map, int x, int y) const override;
     void openDoor(int map, int x, int y) override;
     void playerEntered(Session& s) override;
     void send(Session& s, const std::string& message) override;

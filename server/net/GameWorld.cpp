@@ -5,6 +5,7 @@
 #include "server/game/PlayerData.h"
 #include "server/net/GameServer.h"
 #include "server/rules/Names.h"
+#include "server/rules/Steps.h"
 
 namespace corvel::server {
 
@@ -64,7 +65,24 @@ void GameServer::changeMap(Session& s, int map, int x, int y) {
     for (Session* p : players_)
         if (p && p != &s && (p->character->map == old || p->character->map == map)) send(*p, data);
     send(s, data);
+    recheckMap(s);
+}
+
+void GameServer::recheckMap(Session& s) {
+    const int map = s.character->map;
+    s.mapPending = true;
     send(s, MessageBuilder("checkformap").number(map).number(world_.map(map)->Revision).build());
+}
+
+Cell GameServer::openCellNear(const Session* except, int map, int x, int y) const {
+    const MapRecord* m = world_.map(map);
+    const auto state = maps_.find(map);
+    if (!m || state == maps_.end()) return {x, y};
+    const auto open = [&](int cx, int cy) {
+        return TileEnterable(*m, cx, cy, state->second.doors.get(cx, cy) != 0) &&
+               !cellTaken(except, map, cx, cy);
+    };
+    return NearestOpenCell({x, y}, open).value_or(Cell{x, y});
 }
 
 void GameServer::openDoor(int map, int x, int y) {

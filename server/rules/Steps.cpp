@@ -78,6 +78,15 @@ bool AtEdge(int x, int y, int dir) {
     }
 }
 
+std::optional<Cell> NearestOpenCell(Cell wanted, const std::function<bool(int x, int y)>& open) {
+    for (int distance = 0; distance < MAP_COLUMNS + MAP_ROWS; ++distance)
+        for (int y = 0; y < MAP_ROWS; ++y)
+            for (int x = 0; x < MAP_COLUMNS; ++x)
+                if (std::abs(x - wanted.x) + std::abs(y - wanted.y) == distance && open(x, y))
+                    return Cell{x, y};
+    return std::nullopt;
+}
+
 bool StepPacer::allow(std::int64_t now, int moving) {
     if (last_ >= 0 && now > last_) credit_ = std::min(RESERVE_MS, credit_ + (now - last_));
     last_ = std::max(last_, now);

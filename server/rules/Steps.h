@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "model/Records.h"
@@ -25,6 +27,10 @@ Cell ArrivalCell(int x, int y, int dir);
 int NeighbourMap(const MapRecord& map, int dir);
 // Whether (x, y) lies on the edge that direction leads over.
 bool AtEdge(int x, int y, int dir);
+
+// The cell nearest to `wanted` (fewest steps, then the upper row, then the left column) for
+// which `open` holds; nullopt when it holds nowhere on the map.
+std::optional<Cell> NearestOpenCell(Cell wanted, const std::function<bool(int x, int y)>& open);
 
 // Movement pacing: a client moves one cell in 400 ms walking and 200 ms
 // running. Time not spent moving is banked up to a small reserve, so steps

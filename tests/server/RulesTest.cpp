@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "server/rules/Names.h"
 #include "server/rules/RateLimiter.h"
 #include "server/rules/Steps.h"
@@ -40,6 +43,29 @@ TEST(Rules, StepsAndEdges) {
     EXPECT_TRUE(AtEdge(15, 6, 3));
     EXPECT_FALSE(AtEdge(14, 6, 3));
     EXPECT_FALSE(AtEdge(0, 6, 9));
+}
+
+TEST(Rules, TheNearestOpenCellIsFoundByStepsThenRowThenColumn) {
+    const auto openExcept = [](std::vector<Cell> closed) {
+        return [closed](int x, int y) {
+            return std::find(closed.begin(), closed.end(), Cell{x, y}) == closed.end();
+        };
+    };
+    struct Case {
+        Cell wanted;
+        std::vector<Cell> closed;
+        std::optional<Cell> expected;
+    } cases[] = {
+        {{0, 6}, {}, Cell{0, 6}},
+        {{0, 6}, {{0, 6}}, Cell{0, 5}},
+        {{0, 6}, {{0, 6}, {0, 5}}, Cell{1, 6}},
+        {{0, 0}, {{0, 0}, {1, 0}, {0, 1}}, Cell{2, 0}},
+        {{15, 11}, {{15, 11}}, Cell{15, 10}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NearestOpenCell(c.wanted, openExcept(c.closed)), c.expected)
+            << c.wanted.x << "," << c.wanted.y;
+    EXPECT_EQ(NearestOpenCell({3, 3}, [](int, int) { return false; }), std::nullopt);
 }
 
 TEST(Rules, PacerAllowsRunningSpeedButNotFaster) {

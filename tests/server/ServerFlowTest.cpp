@@ -308,11 +308,83 @@ TEST_F(TwoPlayers, WalkingOffAnEdgeChangesMapAndBothSeeIt) {
     EXPECT_EQ(Num(back, 5), 15);
 }
 
-TEST_F(TwoPlayers, RequestingAMapAwayFromAnEdgeResendsTheCurrentMap) {
+TEST_F(TwoPlayers, ARefusedMapRequestPutsThePlayerBackAndEndsItsWaitQuietly) {
     a.send("requestnewmap", {"0"}); // (7,6) is not on the top edge
+    EXPECT_EQ(a.waitFor("playerxy"), (Fields{"playerxy", "7", "6"}));
     EXPECT_EQ(Num(a.waitFor("checkformap"), 1), 1);
     a.send("needmap", {"no"});
     EXPECT_FALSE(a.waitFor("mapdone").empty());
+    ASSERT_TRUE(b.sync());
+    EXPECT_TRUE(b.pending().empty()) << b.pendingNames().front();
+}
+
+TEST_F(TwoPlayers, PlayersCrossingAnEdgeArriveOnFreeCellsTheyMayEnter) {
+    for (int i = 0; i < 8; ++i) step(a, 3); // (15,6)
+    a.send("requestnewmap", {"3"});
+    const Fields first = a.waitFor("playerdata");
+    EXPECT_EQ((Fields{first.at(4), first.at(5), first.at(6)}), (Fields{"2", "0", "6"}));
+    a.waitFor("checkformap");
+    a.send("needmap", {"no"});
+    a.waitFor("mapdone");
+    for (int i = 0; i < 8; ++i) step(b, 3); // Ben to (15,6) behind her
+    b.drop();                               // Ann's leaving, seen from the town
+    b.send("requestnewmap", {"3"});
+    const Fields second = b.waitFor("playerdata");
+    EXPECT_EQ((Fields{second.at(4), second.at(5), second.at(6)}), (Fields{"2", "0", "5"})); // beside Ann
+    b.waitFor("checkformap");
+    b.send("needmap", {"no"});
+    b.waitFor("mapdone");
+
+    // Row 3 of the town leads onto the field's wall at (0,3): Ann arrives next to it.
+    step(a, 2);
+    a.send("requestnewmap", {"2"});
+    a.waitFor("checkformap");
+    a.send("needmap", {"no"});
+    a.waitFor("mapdone");
+    for (int i = 0; i < 3; ++i) step(a, 0); // (15,3)
+    a.send("requestnewmap", {"3"});
+    const Fields walled = a.waitFor("playerdata");
+    EXPECT_EQ((Fields{walled.at(4), walled.at(5), walled.at(6)}), (Fields{"2", "0", "2"}));
+}
+
+TEST(ServerFlow, MapRequestsBuyNoSpeed) {
+    ServerOptions options;
+    options.rateBurst = 1e9; // the rate cap is not what this is about
+    ServerHarness h(options);
+    RawClient a(h.port()), b(h.port());
+    a.createAccount("Vera", "pw123456");
+    a.login("Vera", "pw123456");
+    a.createCharacter("Vee");
+    ASSERT_NE(a.enterGame(), 0);
+    b.createAccount("Will", "pw123456");
+    b.login("Will", "pw123456");
+    b.createCharacter("Wil");
+    ASSERT_NE(b.enterGame(), 0);
+    h.clock().advance(500);
+    b.send("playermove", {"0", "1"}); // out of the way, to (7,5)
+    ASSERT_TRUE(b.sync());
+    a.drop();
+    b.drop();
+
+    // Right, left, right, a refused map request and "needmap no", at 28 messages a second
+    // for three seconds: no more steps pass than running allows.
+    const auto send = [&](const std::string& name, const Fields& fields) {
+        h.clock().advance(1000 / 28);
+        a.send(name, fields);
+        ASSERT_TRUE(a.sync());
+    };
+    for (int cycle = 0; cycle < 3 * 28 / 5; ++cycle) {
+        for (const char* dir : {"3", "2", "3"}) send("playermove", {dir, "2"});
+        send("requestnewmap", {"0"});
+        send("needmap", {"no"});
+    }
+    int passed = 0;
+    while (b.receives("playermove", 200)) {
+        b.waitFor("playermove");
+        ++passed;
+    }
+    EXPECT_LE(passed, 3000 / 200 + 4);
+    EXPECT_GE(passed, 3000 / 200 - 5); // running speed itself still passes
 }
 
 TEST_F(TwoPlayers, SteppingOnAWarpMovesThePlayer) {

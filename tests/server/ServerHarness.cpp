@@ -47,6 +47,7 @@ MapRecord FixtureMap(int num) {
     } else if (num == 2) {
         m.Name = "Field";
         m.Left = 1;
+        m.Tile.at(0, 3).Type = static_cast<std::uint8_t>(TileAttribute::Blocked);
     } else {
         m.Name = "Cave";
     }
@@ -171,6 +172,8 @@ RawClient::RawClient(quint16 port) {
     QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { onReadyRead(); });
     socket_.connectToHost(QHostAddress::LocalHost, port);
     (void)QTest::qWaitFor([this] { return connected(); }, 3000);
+    // Small requests go out at once, as the game client's do, not held back for a late ack.
+    socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
 }
 
 void RawClient::onReadyRead() {

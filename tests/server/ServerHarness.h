@@ -24,7 +24,7 @@ using Fields = std::vector<std::string>;
 //  map 1 "Town": wall at (5,5), closed door at (6,5) whose key is used up, warp at (10,2) to map 3 (3,3),
 //         right edge to map 2, item tiles at (2,2) (25 gold) and (3,2) (the door's key),
 //         a key-open tile at (8,8) for the door, NPC 1 in its first slot.
-//  map 2 "Field": left edge back to map 1.
+//  map 2 "Field": left edge back to map 1, wall at (0,3) where row 3 of map 1 leads.
 //  map 3 "Cave": no exits.
 // Start point: map 1 at (7,6).
 void WriteFixtureWorld(const QString& folder);
