@@ -22,12 +22,8 @@ template <typename T = QWidget> T* Control(QWidget& window, const char* name) {
 }
 
 void LogIn(TestClient& t, const QString& account) {
-    FrontEnd& fe = t.client().frontEnd();
-    Control<QAbstractButton>(fe.mainMenu(), "picLogin")->click();
-    Control<QLineEdit>(fe.login(), "txtName")->setText(account);
-    Control<QLineEdit>(fe.login(), "txtPassword")->setText(kPassword);
-    Control<QAbstractButton>(fe.login(), "picConnect")->click();
-    ASSERT_TRUE(WaitFor([&] { return fe.chars().isVisible(); }, 15000));
+    SubmitLogIn(t, account);
+    ASSERT_TRUE(WaitFor([&] { return t.client().frontEnd().chars().isVisible(); }, 15000));
 }
 
 void UseFirstSlot(TestClient& t) {
@@ -38,6 +34,14 @@ void UseFirstSlot(TestClient& t) {
     ASSERT_TRUE(WaitFor([&] { return c.state().GameActive && !c.state().AwaitingMap; }, 15000));
 }
 } // namespace
+
+void SubmitLogIn(TestClient& t, const QString& account) {
+    FrontEnd& fe = t.client().frontEnd();
+    Control<QAbstractButton>(fe.mainMenu(), "picLogin")->click();
+    Control<QLineEdit>(fe.login(), "txtName")->setText(account);
+    Control<QLineEdit>(fe.login(), "txtPassword")->setText(kPassword);
+    Control<QAbstractButton>(fe.login(), "picConnect")->click();
+}
 
 QString BinDir() {
     return qEnvironmentVariable("CORVEL_BIN_DIR");

@@ -17,6 +17,8 @@ void CopySampleData(const QString& to);
 // character in the first slot and enters the game with it. Fails the test
 // (ASSERT) when a step does not come.
 void PlayAs(TestClient& t, const QString& account, const QString& character);
+// Fills in the login window and presses its button; waits for nothing.
+void SubmitLogIn(TestClient& t, const QString& account);
 // Logs in to an existing account and enters the game with the first slot.
 void LogInAndPlay(TestClient& t, const QString& account);
 
