@@ -8,6 +8,7 @@
 #include "server/game/Log.h"
 #include "server/game/PlayerData.h"
 #include "server/rules/ChatText.h"
+#include "server/rules/Steps.h"
 
 namespace corvel::server {
 
@@ -193,13 +194,29 @@ void Staff::onLocation(Session& s) {
     ctx_.sendChat(s, "playermsg", "You are on " + Place(ctx_.world(), c.map, c.x, c.y) + ".", kInfoColor);
 }
 
+Cell Staff::besides(const Session& mover, const Session& other) {
+    const CharacterRow& o = *other.character;
+    const MapRecord* map = ctx_.world().map(o.map);
+    for (int dir : {1, 2, 3, 0}) {
+        const auto cell = StepTarget(o.x, o.y, dir);
+        if (!map || !cell) continue;
+        const bool doorOpen = ctx_.mapState(o.map).doors.get(cell->x, cell->y) != 0;
+        if (TileEnterable(*map, cell->x, cell->y, doorOpen) &&
+            !ctx_.cellTaken(&mover, o.map, cell->x, cell->y))
+            return *cell;
+    }
+    // Hemmed in: the same cell, as a last resort.
+    return Cell{o.x, o.y};
+}
+
 void Staff::onWarpMeTo(Session& s, const MessageFields& f) {
     Session* target = onlinePlayer(s, f[1]);
     if (!target) return;
     if (target == &s) return refuse(s, "You cannot warp to yourself.");
     const CharacterRow& t = *target->character;
     qCInfo(lcGame) << "Warp:" << Q(NameOf(s)) << "to" << Q(t.name);
-    ctx_.changeMap(s, t.map, t.x, t.y);
+    const Cell cell = besides(s, *target);
+    ctx_.changeMap(s, t.map, cell.x, cell.y);
     ctx_.sendChat(s, "playermsg", "You warped to " + t.name + ".", kInfoColor);
 }
 
@@ -211,7 +228,8 @@ void Staff::onWarpToMe(Session& s, const MessageFields& f) {
         return refuse(s, "You cannot warp someone above you.");
     const CharacterRow& c = *s.character;
     qCInfo(lcGame) << "Warp:" << Q(NameOf(*target)) << "to" << Q(c.name);
-    ctx_.changeMap(*target, c.map, c.x, c.y);
+    const Cell cell = besides(*target, s);
+    ctx_.changeMap(*target, c.map, cell.x, cell.y);
     ctx_.sendChat(*target, "playermsg", c.name + " has warped you.", kInfoColor);
     ctx_.sendChat(s, "playermsg", NameOf(*target) + " has been warped to you.", kInfoColor);
 }

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "server/rules/Access.h"
 #include "server/storage/GrantAccess.h"
@@ -244,8 +245,16 @@ TEST_F(Staff, WarpsMoveThePlayersAndCheckTheMapNumber) {
     a.send("REQUESTLOCATION");
     EXPECT_EQ(Chat(a).at(1), "You are on map 3 (Cave) at 7, 6.");
 
-    // Ben is fetched to the cave, then Ann goes back to him.
+    // Ben is fetched to the cave, beside Ann; then Ann goes away and back to him.
+    const auto besideEachOther = [](const Fields& one, int x, int y) {
+        return std::abs(Num(one, 5) - x) + std::abs(Num(one, 6) - y) == 1;
+    };
+    b.drop();
     a.send("WARPTOME", {"Ben"});
+    const Fields benMoved = b.waitFor("playerdata");
+    EXPECT_EQ(Num(benMoved, 1), slotB);
+    EXPECT_EQ(Num(benMoved, 4), 3);
+    EXPECT_TRUE(besideEachOther(benMoved, 7, 6)) << Num(benMoved, 5) << ", " << Num(benMoved, 6);
     check = b.waitFor("checkformap");
     EXPECT_EQ(Num(check, 1), 3);
     EXPECT_EQ(Chat(b).at(1), "Ann has warped you.");
@@ -255,7 +264,12 @@ TEST_F(Staff, WarpsMoveThePlayersAndCheckTheMapNumber) {
     a.send("WARPTO", {"2"});
     a.send("needmap", {"no"});
     ASSERT_FALSE(a.waitFor("mapdone").empty());
+    a.drop();
     a.send("WARPMETO", {"BEN"});
+    const Fields annMoved = a.waitFor("playerdata");
+    EXPECT_EQ(Num(annMoved, 1), slotA);
+    EXPECT_EQ(Num(annMoved, 4), 3);
+    EXPECT_TRUE(besideEachOther(annMoved, Num(benMoved, 5), Num(benMoved, 6)));
     check = a.waitFor("checkformap");
     EXPECT_EQ(Num(check, 1), 3);
     EXPECT_EQ(Chat(a).at(1), "You warped to Ben.");
