@@ -146,9 +146,16 @@ TEST_F(RenderTest, TypedLineAtTheBottomInWhite) {
     const QImage base = Compose().copy();
     state.TypedLine = "hello there";
     EXPECT_EQ(Compose(), WithShadowText(base, 0, 364, "hello there", Colour(ColorCode::White)));
-    // A line far longer than the view is clipped at the right edge.
-    state.TypedLine.assign(300, 'x');
-    Compose();
+    // A line wider than the view shows its last 64 characters, where the typing happens.
+    std::string line(136, 'x');
+    for (int i = 0; i < 64; ++i) line += static_cast<char>('A' + i % 26);
+    state.TypedLine = line;
+    EXPECT_EQ(Compose(),
+              WithShadowText(base, 0, 364, line.substr(line.size() - 64), Colour(ColorCode::White)));
+    // A full line that refused a character is yellow.
+    state.TypedLineFull = true;
+    EXPECT_EQ(Compose(),
+              WithShadowText(base, 0, 364, line.substr(line.size() - 64), Colour(ColorCode::Yellow)));
 }
 
 // Every layer of text in its order: names, letters, typed line, map name on top.
