@@ -8,7 +8,6 @@
 #include "server/game/Log.h"
 #include "server/game/PlayerData.h"
 #include "server/rules/ChatText.h"
-#include "server/rules/Steps.h"
 
 namespace corvel::server {
 
@@ -194,28 +193,14 @@ void Staff::onLocation(Session& s) {
     ctx_.sendChat(s, "playermsg", "You are on " + Place(ctx_.world(), c.map, c.x, c.y) + ".", kInfoColor);
 }
 
-Cell Staff::besides(const Session& mover, const Session& other) {
-    const CharacterRow& o = *other.character;
-    const MapRecord* map = ctx_.world().map(o.map);
-    for (int dir : {1, 2, 3, 0}) {
-        const auto cell = StepTarget(o.x, o.y, dir);
-        if (!map || !cell) continue;
-        const bool doorOpen = ctx_.mapState(o.map).doors.get(cell->x, cell->y) != 0;
-        if (TileEnterable(*map, cell->x, cell->y, doorOpen) &&
-            !ctx_.cellTaken(&mover, o.map, cell->x, cell->y))
-            return *cell;
-    }
-    // Hemmed in: the same cell, as a last resort.
-    return Cell{o.x, o.y};
-}
-
 void Staff::onWarpMeTo(Session& s, const MessageFields& f) {
     Session* target = onlinePlayer(s, f[1]);
     if (!target) return;
     if (target == &s) return refuse(s, "You cannot warp to yourself.");
     const CharacterRow& t = *target->character;
     qCInfo(lcGame) << "Warp:" << Q(NameOf(s)) << "to" << Q(t.name);
-    const Cell cell = besides(s, *target);
+    // Beside the player, not on the same cell.
+    const Cell cell = ctx_.openCellNear(&s, t.map, t.x, t.y);
     ctx_.changeMap(s, t.map, cell.x, cell.y);
     ctx_.sendChat(s, "playermsg", "You warped to " + t.name + ".", kInfoColor);
 }
@@ -228,7 +213,7 @@ void Staff::onWarpToMe(Session& s, const MessageFields& f) {
         return refuse(s, "You cannot warp someone above you.");
     const CharacterRow& c = *s.character;
     qCInfo(lcGame) << "Warp:" << Q(NameOf(*target)) << "to" << Q(c.name);
-    const Cell cell = besides(*target, s);
+    const Cell cell = ctx_.openCellNear(target, c.map, c.x, c.y);
     ctx_.changeMap(*target, c.map, cell.x, cell.y);
     ctx_.sendChat(*target, "playermsg", c.name + " has warped you.", kInfoColor);
     ctx_.sendChat(s, "playermsg", NameOf(*target) + " has been warped to you.", kInfoColor);
@@ -240,7 +225,9 @@ void Staff::onWarpTo(Session& s, const MessageFields& f) {
     if (!ctx_.world().map(*map)) return refuse(s, "Map " + std::to_string(*map) + " does not exist.");
     CharacterRow& c = *s.character;
     qCInfo(lcGame) << "Warp:" << Q(c.name) << "to map" << *map;
-    ctx_.changeMap(s, *map, c.x, c.y);
+    // The same cell on the other map, or the nearest one a player may stand on.
+    const Cell cell = ctx_.openCellNear(&s, *map, c.x, c.y);
+    ctx_.changeMap(s, *map, cell.x, cell.y);
 }
 
 // ---- The own sprite ----------------------------------------------------------

@@ -6,7 +6,6 @@
 
 #include "server/game/ServerContext.h"
 #include "server/rules/Access.h"
-#include "server/rules/Steps.h"
 
 namespace corvel::server {
 
@@ -53,9 +52,6 @@ private:
     Session* onlinePlayer(Session& s, std::string_view name);
     // The character of that name, online or stored; refuses when there is none.
     std::optional<Target> anyPlayer(Session& s, std::string_view name);
-    // A free cell next to `other` that `mover` may stand on (below, left, right,
-    // above, in that order); other's own cell when there is none.
-    Cell besides(const Session& mover, const Session& other);
 
     ServerContext& ctx_;
 };
