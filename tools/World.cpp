@@ -81,6 +81,9 @@ constexpr std::array NPCS = {
            3, 3, 2, 7, 0},
     NpcDef{NpcFisherwoman, "Fisherwoman", "Mind my lines!", SpriteVillagerWoman, 30, NpcBehavior::Friendly, 0,
            0, 0, 0, 3, 3, 3, 0},
+    // Talking to him (attacking a friendly NPC) gives the hint.
+    NpcDef{NpcTrainer, "Old Trainer", "Each level brings points: spend them with /train!", SpriteWarrior, 30,
+           NpcBehavior::Friendly, 0, 0, 0, 0, 6, 6, 3, 0},
 };
 
 struct SpellDef {
@@ -109,7 +112,7 @@ constexpr std::array<TradeDef, 8> STORE_TRADES = {{
     {ItemGold, 10, ItemRedPotion, 1},
     {ItemGold, 10, ItemBluePotion, 1},
     {ItemGold, 8, ItemGreenPotion, 1},
-    {ItemGold, 5, ItemBread, 1},
+    {ItemGold, 30, ItemHealScroll, 1},
     {ItemGold, 50, ItemShortSword, 1},
     {ItemGold, 60, ItemLeatherArmor, 1},
     {ItemGold, 40, ItemIronHelmet, 1},
@@ -301,7 +304,7 @@ MapRecord Town() {
     b.Mask(14, 4, Crate);
     // Keep wandering villagers off the doorsteps.
     for (auto [x, y] : {std::pair{11, 5}, {4, 5}, {3, 10}}) b.Attr(x, y, TileAttribute::NpcAvoid);
-    b.Npcs({NpcTownGuard, NpcVillager, NpcVillager});
+    b.Npcs({NpcTownGuard, NpcVillager, NpcVillager, NpcTrainer});
     return b.map();
 }
 
@@ -340,6 +343,7 @@ MapRecord Fields() {
     for (auto [x, y] : {std::pair{2, 4}, {10, 3}, {6, 2}, {13, 4}}) b.Mask(x, y, Flowers, false);
     b.Item(12, 3, ItemGold, 25);
     b.Item(4, 10, ItemGreenPotion, 1);
+    b.Item(9, 9, ItemFireScroll, 1);
     // Monsters stay off the road into the village.
     for (int y = 5; y <= 7; ++y)
         for (int x = 0; x <= 1; ++x) b.Attr(x, y, TileAttribute::NpcAvoid);

@@ -39,6 +39,7 @@ enum WorldNpc : int {
     NpcSkeleton,
     NpcCaveBat,
     NpcFisherwoman,
+    NpcTrainer,
 };
 
 // Map numbers.

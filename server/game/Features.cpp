@@ -6,9 +6,12 @@
 #include "server/game/Items.h"
 #include "server/game/MapChange.h"
 #include "server/game/Movement.h"
+#include "server/game/Parties.h"
+#include "server/game/Search.h"
 #include "server/game/Shops.h"
 #include "server/game/Spells.h"
 #include "server/game/Staff.h"
+#include "server/game/Training.h"
 
 namespace corvel::server {
 
@@ -24,6 +27,9 @@ std::vector<std::unique_ptr<Feature>> CreateFeatures(ServerContext& ctx) {
     features.push_back(std::make_unique<Shops>(ctx));
     features.push_back(std::make_unique<Spells>(ctx));
     features.push_back(std::make_unique<Staff>(ctx));
+    features.push_back(std::make_unique<Search>(ctx));
+    features.push_back(std::make_unique<Parties>(ctx));
+    features.push_back(std::make_unique<Training>(ctx));
     return features;
 }
 

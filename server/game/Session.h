@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +38,12 @@ struct Session {
     // In the game: the character and its player slot.
     int slot = 0;
     std::optional<CharacterRow> character;
+    // Its party (the id of the session that formed it; 0 for none) and the
+    // session that last invited it to one.
+    std::uint64_t party = 0;
+    std::uint64_t partyInvite = 0;
+    // From when each spell slot may be cast again (server clock).
+    std::array<std::int64_t, LIMIT_PLAYER_SPELLS> spellReadyMs{};
     bool mapPending = false; // a map change waits for the client's "needmap"
     bool entered = false;    // "ingame" sent
     StepPacer pacer;
