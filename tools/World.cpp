@@ -304,7 +304,7 @@ MapRecord Town() {
     b.Mask(14, 4, Crate);
     // Keep wandering villagers off the doorsteps.
     for (auto [x, y] : {std::pair{11, 5}, {4, 5}, {3, 10}}) b.Attr(x, y, TileAttribute::NpcAvoid);
-    b.Npcs({NpcTownGuard, NpcVillager, NpcVillager, NpcTrainer});
+    b.Npcs({NpcTownGuard, NpcVillager, NpcTrainer});
     return b.map();
 }
 
