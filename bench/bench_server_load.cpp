@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
     options.dataDir = dataDir.path();
     options.worldDir = worldDir.path();
     options.hashCost = HashCost::Minimal();
+    options.maxConnectionsPerAddress = kPlayers; // every bot comes from the loopback address
     ServerThread serverThread(options);
     serverThread.start();
     serverThread.ready.acquire();

@@ -229,6 +229,9 @@ void ServerFixture::settle(int rounds) {
 }
 
 void ServerFixture::resetStorage() {
+    // The next input starts an hour later: what one input taught the login back-off and the
+    // account-creation limit is forgotten, so every input runs as it would alone.
+    clock_.advance(3600 * 1000);
     Database& db = server_->database();
     const long long changes = sqlite3_total_changes(db.handle());
     if (changes == changesAtReset_) return;

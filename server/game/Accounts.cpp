@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 
 #include <sodium.h>
@@ -27,10 +28,19 @@ bool VersionMatches(const MessageFields& f) {
     return f[3] == "1" && f[4] == "0" && f[5] == "0";
 }
 
+constexpr std::int64_t kHourMs = 3600 * 1000;
+
 } // namespace
 
-Accounts::Accounts(ServerContext& ctx) : ctx_(ctx) {
+Accounts::Accounts(ServerContext& ctx)
+    : ctx_(ctx), accountFailures_({ctx.options().freeLoginFailuresPerAccount,
+                                   std::int64_t{ctx.options().maxLoginWaitSeconds} * 1000,
+                                   std::int64_t{ctx.options().loginFailureMemorySeconds} * 1000}),
+      addressFailures_({ctx.options().freeLoginFailuresPerAddress,
+                        std::int64_t{ctx.options().maxLoginWaitSeconds} * 1000,
+                        std::int64_t{ctx.options().loginFailureMemorySeconds} * 1000}) {
     dummyHash_ = HashPassword("not a password", ctx.options().hashCost);
+    ctx.every(60'000, [this] { forgetOldAttempts(); });
     ctx.on("newaccount", When::FrontEnd, [this](Session& s, const MessageFields& f) { onNewAccount(s, f); });
     ctx.on("delaccount", When::FrontEnd, [this](Session& s, const MessageFields& f) { onDelAccount(s, f); });
     ctx.on("login", When::FrontEnd, [this](Session& s, const MessageFields& f) { onLogin(s, f); });
@@ -40,6 +50,26 @@ void Accounts::connectionClosing(Session& s) {
     logOut(s);
 }
 
+void Accounts::forgetOldAttempts() {
+    const std::int64_t now = ctx_.now();
+    accountFailures_.forgetOld(now);
+    addressFailures_.forgetOld(now);
+    std::erase_if(creations_, [now](const auto& kv) { return now - kv.second.lastMs >= kHourMs; });
+}
+
+bool Accounts::takeAccountCreation(Session& s) {
+    const ServerOptions& o = ctx_.options();
+    if (s.accountsCreated >= o.accountsPerConnection) return false;
+    const std::int64_t now = ctx_.now();
+    const double perHour = o.accountsPerAddressPerHour;
+    auto [it, fresh] =
+        creations_.try_emplace(s.address, Creations{RateLimiter(perHour, perHour / 3600.0), now});
+    it->second.lastMs = now;
+    if (!it->second.limit.take(now)) return false;
+    ++s.accountsCreated;
+    return true;
+}
+
 void Accounts::onNewAccount(Session& s, const MessageFields& f) {
     const std::string name = f.text(1);
     std::string password = f.text(2);
@@ -47,6 +77,11 @@ void Accounts::onNewAccount(Session& s, const MessageFields& f) {
     if (auto problem = PasswordProblem(password)) return ctx_.sendAlert(s, *problem);
     if (ctx_.storage().findAccount(name))
         return ctx_.sendAlert(s, "Sorry, that account name is already taken!");
+    if (!takeAccountCreation(s)) {
+        Wipe(password);
+        qCInfo(lcServer) << "Account creation refused: too many from one connection or address";
+        return ctx_.sendAlert(s, "You cannot create more accounts now, please try again later.");
+    }
     auto hash = std::make_shared<std::string>();
     ctx_.runPasswordJob(
         s,
@@ -70,6 +105,20 @@ void Accounts::checkPassword(Session& s, const MessageFields& f,
                              std::function<void(Session&, const AccountRow&)> verified) {
     const std::string name = f.text(1);
     std::string password = f.text(2);
+    // After too many wrong passwords the next try waits, and costs no hashing while it does.
+    const std::int64_t now = ctx_.now();
+    const std::string nameKey = FoldCase(name); // names compare without regard to case
+    const std::int64_t wait =
+        std::max(accountFailures_.waitMs(nameKey, now), addressFailures_.waitMs(s.address, now));
+    if (wait > 0) {
+        Wipe(password);
+        ++s.failedLogins;
+        const std::int64_t seconds = (wait + 999) / 1000;
+        return ctx_.sendAlert(s,
+                              "Too many wrong passwords. Please wait " + std::to_string(seconds) +
+                                  (seconds == 1 ? " second" : " seconds") + " and try again.",
+                              s.failedLogins >= ctx_.options().maxFailedLogins);
+    }
     const auto account = ctx_.storage().findAccount(name);
     // Unknown accounts are checked against a dummy hash, so they take as long as a wrong password.
     const std::string hash = account ? account->passwordHash : dummyHash_;
@@ -80,15 +129,18 @@ void Accounts::checkPassword(Session& s, const MessageFields& f,
             Wipe(password);
             return ok;
         },
-        [this, account, verified = std::move(verified)](Session& session, bool ok) {
+        [this, account, nameKey, verified = std::move(verified)](Session& session, bool ok) {
             // The account may have been deleted or changed while its password was checked.
             const auto current = account ? ctx_.storage().findAccount(account->name) : std::nullopt;
             if (!ok || !current || current->id != account->id ||
                 current->passwordHash != account->passwordHash) {
+                accountFailures_.failed(nameKey, ctx_.now());
+                addressFailures_.failed(session.address, ctx_.now());
                 ++session.failedLogins;
                 return ctx_.sendAlert(session, "Wrong account name or password.",
                                       session.failedLogins >= ctx_.options().maxFailedLogins);
             }
+            accountFailures_.succeeded(nameKey);
             verified(session, *account);
         });
     Wipe(password);

@@ -4,13 +4,18 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "server/game/ServerContext.h"
+#include "server/rules/Backoff.h"
+#include "server/rules/RateLimiter.h"
 
 namespace corvel::server {
 
 // New accounts, logins and account deletion. Passwords are checked and hashed
-// on the password pool; one connection at a time may use an account.
+// on the password pool; one connection at a time may use an account. Wrong
+// passwords slow further tries down per account name and per address, before
+// any hashing, and new accounts are limited per connection and per address.
 class Accounts : public Feature {
 public:
     explicit Accounts(ServerContext& ctx);
@@ -26,8 +31,20 @@ private:
     void checkPassword(Session& s, const MessageFields& f,
                        std::function<void(Session&, const AccountRow&)> verified);
 
+    // Whether `s` may make a new account now; counts it when it may.
+    bool takeAccountCreation(Session& s);
+    void forgetOldAttempts();
+
+    struct Creations {
+        RateLimiter limit;
+        std::int64_t lastMs;
+    };
+
     ServerContext& ctx_;
     std::set<std::int64_t> inUse_;
+    Backoff accountFailures_;
+    Backoff addressFailures_;
+    std::unordered_map<std::string, Creations> creations_; // by address
     std::string dummyHash_; // verified against for unknown accounts, so both cases cost the same
 };
 

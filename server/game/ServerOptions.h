@@ -14,10 +14,21 @@ struct ServerOptions {
     QString worldDir; // world.json and maps/, read on first start
     HashCost hashCost = HashCost::Interactive();
     int maxConnections = 100;
-    double rateBurst = 60;                        // requests a connection may send at once
-    double ratePerSecond = 30;                    // requests per second after that
-    int passwordThreads = 2;                      // threads hashing and checking passwords
-    int maxFailedLogins = 5;                      // wrong passwords before the connection is closed
+    // Connections one address may hold at once: a household or a club behind one address
+    // plays together, one client cannot take every place.
+    int maxConnectionsPerAddress = 8;
+    double rateBurst = 60;     // requests a connection may send at once
+    double ratePerSecond = 30; // requests per second after that
+    int passwordThreads = 2;   // threads hashing and checking passwords
+    int maxFailedLogins = 5;   // wrong passwords before the connection is closed
+    // Back-off after wrong passwords, per account name and per address (see rules/Backoff).
+    int freeLoginFailuresPerAccount = 5;
+    int freeLoginFailuresPerAddress = 10;
+    int maxLoginWaitSeconds = 60;
+    int loginFailureMemorySeconds = 900;
+    // New accounts: at most this many per connection, and per address in an hour.
+    int accountsPerConnection = 2;
+    int accountsPerAddressPerHour = 5;
     std::size_t maxSendBacklog = 4 * 1024 * 1024; // bytes queued for a client that does not read
     // The server tick: time-driven work of every feature runs from it.
     int tickMs = 100;
@@ -25,6 +36,11 @@ struct ServerOptions {
     // A connection outside the game that sends nothing for this long is closed,
     // so idle connections cannot hold every place.
     int idleSeconds = 600;
+    // A player in the game whose client sends nothing for this long is dropped. The client
+    // sends nothing while its player stands still, so this is far beyond a pause to read,
+    // talk at the keyboard or watch others; it frees the slot of a connection that died
+    // without a word (a lost network leaves a half-open socket).
+    int gameIdleSeconds = 30 * 60;
     int idleCheckMs = 30000;
     int doorOpenMs = 15000; // an opened door closes again after this
 };

@@ -21,7 +21,8 @@ struct Session {
         : id(id_), socket(socket_), rate(burst, perSecond) {}
 
     std::uint64_t id;
-    QTcpSocket* socket; // null once the session is closing
+    QTcpSocket* socket;  // null once the session is closing
+    std::string address; // the peer's address, empty for a connection without one
     ReceiveBuffer buffer;
     MessageFields fields;
     RateLimiter rate;
@@ -29,6 +30,7 @@ struct Session {
     bool dropping = false; // sends no more; closed on the next turn of the event loop
     bool passwordJobRunning = false;
     int failedLogins = 0;
+    int accountsCreated = 0;
     std::int64_t lastActivityMs = 0;
 
     // Logged in: the account.

@@ -149,15 +149,38 @@ void GameServer::tick() {
 
 // ---- Connections -------------------------------------------------------------
 
+namespace {
+
+// One text per peer address; an IPv4 peer reached over IPv6 counts as its IPv4 address.
+std::string AddressKey(const QHostAddress& address) {
+    bool v4 = false;
+    const quint32 ip4 = address.toIPv4Address(&v4);
+    return (v4 ? QHostAddress(ip4) : address).toString().toStdString();
+}
+
+void Refuse(QTcpSocket* socket, std::string_view text) {
+    const std::string alert = MessageBuilder("alertmsg").text(text).build();
+    socket->write(alert.data(), static_cast<qint64>(alert.size()));
+    socket->disconnectFromHost();
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
+}
+
+} // namespace
+
 void GameServer::onNewConnection() {
     while (QTcpSocket* socket = tcp_->nextPendingConnection()) {
         if (static_cast<int>(sessions_.size()) >= options_.maxConnections) {
-            const std::string alert =
-                MessageBuilder("alertmsg").text("The server is full, please try again later.").build();
-            socket->write(alert.data(), static_cast<qint64>(alert.size()));
-            socket->disconnectFromHost();
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
+            Refuse(socket, "The server is full, please try again later.");
+            continue;
+        }
+        const std::string address = AddressKey(socket->peerAddress());
+        const auto fromThere = std::count_if(sessions_.begin(), sessions_.end(), [&](const auto& kv) {
+            return !kv.second->closing && kv.second->address == address;
+        });
+        if (fromThere >= options_.maxConnectionsPerAddress) {
+            qCInfo(lcServer) << "Refused a connection: too many from one address";
+            Refuse(socket, "There are too many connections from your address.");
             continue;
         }
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -169,6 +192,8 @@ std::uint64_t GameServer::adoptConnection(QTcpSocket* socket) {
     const std::uint64_t id = nextSessionId_++;
     auto session = std::make_unique<Session>(id, socket, options_.rateBurst, options_.ratePerSecond);
     Session* s = session.get();
+    if (socket->state() == QAbstractSocket::ConnectedState && !socket->peerAddress().isNull())
+        session->address = AddressKey(socket->peerAddress());
     session->lastActivityMs = now();
     sessions_.emplace(id, std::move(session));
     connect(socket, &QTcpSocket::readyRead, this, [this, s] { onReadyRead(*s); });
@@ -206,14 +231,16 @@ void GameServer::handleBytes(Session& s, const char* data, std::size_t size) {
             return;
         }
         if (!message) break;
-        s.lastActivityMs = now();
         if (!s.rate.take(now())) {
             sendAlert(s, "You are sending too many requests.", true);
             return;
         }
         s.fields.split(*message);
         const RequestTable::Entry* request = requests_.find(s.fields.name());
-        if (request && admits(s, request->when)) request->handler(s, s.fields);
+        if (!request || !admits(s, request->when)) continue;
+        // Only a request that means something in the connection's state is a sign of life.
+        s.lastActivityMs = now();
+        request->handler(s, s.fields);
     }
 }
 
@@ -259,11 +286,13 @@ void GameServer::closeSession(Session& s, bool flush) {
 }
 
 void GameServer::closeIdleSessions() {
-    const std::int64_t limit = now() - std::int64_t{options_.idleSeconds} * 1000;
+    const std::int64_t t = now();
     std::vector<Session*> idle;
-    for (auto& [id, s] : sessions_)
-        if (!s->closing && !s->inGame() && !s->passwordJobRunning && s->lastActivityMs < limit)
+    for (auto& [id, s] : sessions_) {
+        const int seconds = s->inGame() ? options_.gameIdleSeconds : options_.idleSeconds;
+        if (!s->closing && !s->passwordJobRunning && s->lastActivityMs < t - std::int64_t{seconds} * 1000)
             idle.push_back(s.get());
+    }
     for (Session* s : idle) sendAlert(*s, "You have been disconnected for being idle.", true);
 }
 

@@ -24,6 +24,12 @@ bool SameName(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
+std::string FoldCase(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) c = Lower(c);
+    return key;
+}
+
 std::optional<std::string> NameProblem(std::string_view name, std::string_view what) {
     if (!PlainAscii(name)) return "You cannot use high ascii chars in your name, please reenter.";
     if (name.size() < static_cast<std::size_t>(MIN_NAME_LENGTH) ||

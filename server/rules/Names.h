@@ -16,6 +16,8 @@ bool PlainAscii(std::string_view text);
 
 // Names compare without regard to letter case, as the database compares them.
 bool SameName(std::string_view a, std::string_view b);
+// The name with A-Z made lower case: one key for all the ways of writing it.
+std::string FoldCase(std::string_view name);
 
 // Why an account or character name is refused, as the text shown to the user;
 // nullopt when the name is fine. `what` is "account" or "character".

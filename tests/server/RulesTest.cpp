@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "server/rules/Backoff.h"
 #include "server/rules/Names.h"
 #include "server/rules/RateLimiter.h"
 #include "server/rules/Steps.h"
@@ -90,6 +91,28 @@ TEST(Rules, PacerAllowsRunningSpeedButNotFaster) {
     for (int i = 0; i < 10; ++i)
         if (p.allow(t, 2)) ++allowed;
     EXPECT_EQ(allowed, 3);
+}
+
+TEST(Rules, BackoffWaitsDoubleAfterTheFreeFailuresAndAreForgotten) {
+    Backoff b({3, 8000, 60'000});
+    const std::int64_t t = 1000;
+    for (int i = 0; i < 2; ++i) b.failed("k", t);
+    EXPECT_EQ(b.waitMs("k", t), 0);
+    b.failed("k", t);
+    EXPECT_EQ(b.waitMs("k", t), 1000);
+    EXPECT_EQ(b.waitMs("k", t + 400), 600);
+    EXPECT_EQ(b.waitMs("other", t), 0);
+    const std::int64_t waits[] = {2000, 4000, 8000, 8000};
+    for (std::int64_t expected : waits) {
+        b.failed("k", t);
+        EXPECT_EQ(b.waitMs("k", t), expected);
+    }
+    b.succeeded("k");
+    EXPECT_EQ(b.waitMs("k", t), 0);
+    for (int i = 0; i < 5; ++i) b.failed("k", t);
+    EXPECT_EQ(b.waitMs("k", t + 60'000), 0); // forgotten
+    b.forgetOld(t + 60'000);
+    EXPECT_EQ(b.size(), 0u);
 }
 
 TEST(Rules, RateLimiterRefillsOverTime) {

@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include "model/MapFile.h"
 #include "net/wire/MessageBuilder.h"
 
@@ -168,8 +170,9 @@ long Num(const Fields& f, std::size_t i) {
     return i < f.size() ? std::stol(f[i]) : -1;
 }
 
-RawClient::RawClient(quint16 port) {
+RawClient::RawClient(quint16 port, const QHostAddress& from) {
     QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { onReadyRead(); });
+    if (!from.isNull()) socket_.bind(from);
     socket_.connectToHost(QHostAddress::LocalHost, port);
     (void)QTest::qWaitFor([this] { return connected(); }, 3000);
     // Small requests go out at once, as the game client's do, not held back for a late ack.
@@ -250,7 +253,10 @@ std::vector<std::string> RawClient::pendingNames() const {
 
 void RawClient::createAccount(const std::string& name, const std::string& password) {
     send("newaccount", {name, password});
-    waitFor("alertmsg");
+    const Fields answer = waitFor("alertmsg");
+    if (answer.size() < 2 || answer[1] != "Your account has been created!")
+        ADD_FAILURE() << "account " << name
+                      << " not created: " << (answer.size() > 1 ? answer[1] : "no answer");
 }
 
 void RawClient::login(const std::string& name, const std::string& password) {

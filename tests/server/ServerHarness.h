@@ -55,7 +55,9 @@ private:
 // A minimal raw-socket client speaking the wire format, for driving the server.
 class RawClient {
 public:
-    explicit RawClient(quint16 port);
+    // Connects from `from` when given (any 127.x.y.z works on loopback), so tests can play
+    // several addresses.
+    explicit RawClient(quint16 port, const QHostAddress& from = QHostAddress());
     bool connected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
     void send(const std::string& name, const Fields& fields = {});
     void sendRaw(const QByteArray& bytes);

@@ -56,8 +56,11 @@ TEST(ServerLifecycle, AccountAndCharacterIdsAreNeverGivenOutAgain) {
     const std::int64_t petra = db.findAccount("Petra")->id;
     c.send("delaccount", {"Petra", "pw123456"});
     ASSERT_EQ(Alert(c), "Your account has been deleted.");
-    c.createAccount("Quentin", "pw123456");
-    EXPECT_GT(db.findAccount("Quentin")->id, petra);
+    RawClient other(h.port()); // two new accounts a connection
+    other.createAccount("Quentin", "pw123456");
+    const auto quentin = db.findAccount("Quentin");
+    ASSERT_TRUE(quentin);
+    EXPECT_GT(quentin->id, petra);
 
     c.login("Olga", "pw123456");
     c.createCharacter("Ola", 1);
@@ -65,7 +68,9 @@ TEST(ServerLifecycle, AccountAndCharacterIdsAreNeverGivenOutAgain) {
     c.send("delchar", {"1"});
     c.waitFor("allchars");
     c.createCharacter("Oleg", 1);
-    EXPECT_GT(db.characters(db.findAccount("Olga")->id)[0]->id, ola);
+    const auto oleg = db.characters(db.findAccount("Olga")->id)[0];
+    ASSERT_TRUE(oleg);
+    EXPECT_GT(oleg->id, ola);
 }
 
 TEST(ServerLifecycle, ADatabaseOfTheOlderLayoutKeepsItsDataAndStopsReusingIds) {

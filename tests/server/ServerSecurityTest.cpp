@@ -57,8 +57,9 @@ TEST(ServerSecurity, NamesWithQuotesAndSqlAreStoredAsText) {
     RawClient c(h.port());
     const std::vector<std::string> names = {"x'); DROP TABLE a;--", "Robert\" OR 1=1 --", "50% _off_ \\"};
     for (const std::string& name : names) {
-        c.send("newaccount", {name, "pw123456"});
-        EXPECT_EQ(Alert(c), "Your account has been created!") << name;
+        RawClient maker(h.port()); // two new accounts a connection
+        maker.send("newaccount", {name, "pw123456"});
+        EXPECT_EQ(Alert(maker), "Your account has been created!") << name;
         const auto row = h.server().database().findAccount(name);
         ASSERT_TRUE(row) << name;
         EXPECT_EQ(row->name, name);
