@@ -4,14 +4,12 @@
 
 namespace corvel::server {
 
-// Picking up what lies on the map and using items from the inventory (keys
-// open the door the player faces).
+// Using items from the inventory (keys open the door the player faces).
 class Items : public Feature {
 public:
     explicit Items(ServerContext& ctx);
 
 private:
-    void onMapGetItem(Session& s);
     void onUseItem(Session& s, const MessageFields& f);
 
     ServerContext& ctx_;

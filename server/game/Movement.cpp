@@ -2,7 +2,9 @@
 
 #include "model/Codes.h"
 #include "net/wire/MessageBuilder.h"
+#include "server/game/PlayerState.h"
 #include "server/rules/Steps.h"
+#include "server/rules/Vitals.h"
 
 namespace corvel::server {
 
@@ -25,22 +27,26 @@ void Movement::onPlayerMove(Session& s, const MessageFields& f) {
     const auto moving = f.numberAs<std::uint8_t>(2);
     const auto refuse = [&] { ctx_.send(s, MessageBuilder("playerxy").number(c.x).number(c.y).build()); };
     if (!dir || *dir > 3 || !moving || (*moving != 1 && *moving != 2)) return refuse();
+    // Running takes stamina; without it the step counts as a walk.
+    const bool running = *moving == 2 && c.sp >= RUN_SP_COST;
+    const int pace = running ? 2 : 1;
     const MapRecord& map = *ctx_.world().map(c.map);
     MapState& st = ctx_.mapState(c.map);
     const auto target = StepTarget(c.x, c.y, *dir);
     c.dir = *dir;
     if (!target || !TileEnterable(map, target->x, target->y, st.doors.get(target->x, target->y) != 0) ||
-        ctx_.cellTaken(&s, c.map, target->x, target->y) || !s.pacer.allow(ctx_.now(), *moving))
+        ctx_.cellTaken(&s, c.map, target->x, target->y) || !s.pacer.allow(ctx_.now(), pace))
         return refuse();
     c.x = target->x;
     c.y = target->y;
+    if (running) AddVitals(ctx_, s, {0, 0, -RUN_SP_COST});
     ctx_.sendToMap(c.map,
                    MessageBuilder("playermove")
                        .number(s.slot)
                        .number(c.x)
                        .number(c.y)
                        .number(c.dir)
-                       .number(*moving)
+                       .number(pace)
                        .build(),
                    &s);
     const TileRecord& tile = map.Tile.at(c.x, c.y);

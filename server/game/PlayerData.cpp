@@ -15,7 +15,7 @@ std::string PlayerDataMessage(const Session& s) {
         .number(c.y)
         .number(c.dir)
         .number(c.access)
-        .number(0)
+        .number(s.flagged ? 1 : 0)
         .build();
 }
 

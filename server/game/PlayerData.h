@@ -7,7 +7,7 @@
 // The "playerdata" message every client keeps its picture of a player by.
 namespace corvel::server {
 
-// Slot, name, sprite, map, position, direction and access of a player in the game.
+// Slot, name, sprite, map, position, direction, access and mark of a player in the game.
 std::string PlayerDataMessage(const Session& s);
 // An empty name: the slot is free again on every client.
 std::string PlayerGoneMessage(int slot);

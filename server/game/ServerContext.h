@@ -17,8 +17,9 @@
 // request is handled only in the state its `When` names; in any other state it
 // is dropped before the handler runs, so a handler starts from a session in
 // that state. Time-driven work (NPC steps, respawns, regeneration, doors
-// closing) subscribes to the one server tick with `every`, never a timer of
-// its own, so the cost grows with what happens, not with what exists.
+// closing) subscribes to the one server tick with `every` (or `after` for
+// once), never a timer of its own, so the cost grows with what happens, not
+// with what exists.
 //
 // A feature works only through this interface: it reads and changes the world
 // state (maps, their items, NPCs and doors, players by slot), sends to one
@@ -39,6 +40,7 @@
 #include "net/wire/MessageFields.h"
 #include "server/game/ServerOptions.h"
 #include "server/game/Session.h"
+#include "server/rules/Random.h"
 #include "server/storage/Database.h"
 #include "server/world/MapState.h"
 #include "server/world/World.h"
@@ -69,10 +71,15 @@ public:
     // Runs `work` from the server tick once `periodMs` have passed since it last ran
     // (0: at every tick).
     virtual void every(std::int64_t periodMs, std::function<void()> work) = 0;
+    // Runs `work` once, from the first tick at least `delayMs` from now (respawns,
+    // things that vanish). Work that may have become pointless by then checks for itself.
+    virtual void after(std::int64_t delayMs, std::function<void()> work) = 0;
 
-    // ---- Time and settings ----
+    // ---- Time, settings and chance ----
     virtual std::int64_t now() const = 0;
     virtual const ServerOptions& options() const = 0;
+    // The one generator every chance of the game draws from (seeded by the options).
+    virtual Random& random() = 0;
 
     // ---- World state ----
     virtual const World& world() const = 0;

@@ -3,7 +3,9 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 
+#include "server/rules/Drops.h"
 #include "server/storage/Passwords.h"
 
 namespace corvel::server {
@@ -32,7 +34,9 @@ struct ServerOptions {
     std::size_t maxSendBacklog = 4 * 1024 * 1024; // bytes queued for a client that does not read
     // The server tick: time-driven work of every feature runs from it.
     int tickMs = 100;
-    int autosaveSeconds = 60;
+    // Every character in the game is saved this often (position and vitals;
+    // inventory, experience and deaths are saved the moment they change).
+    int autosaveSeconds = 5;
     // A connection outside the game that sends nothing for this long is closed,
     // so idle connections cannot hold every place.
     int idleSeconds = 600;
@@ -42,7 +46,10 @@ struct ServerOptions {
     // without a word (a lost network leaves a half-open socket).
     int gameIdleSeconds = 30 * 60;
     int idleCheckMs = 30000;
-    int doorOpenMs = 15000; // an opened door closes again after this
+    int doorOpenMs = 15000;                        // an opened door closes again after this
+    int itemRespawnSeconds = ITEM_RESPAWN_SECONDS; // an item tile's item comes back after a pickup
+    int droppedItemSeconds = DROPPED_ITEM_SECONDS; // a dropped item vanishes
+    std::uint32_t randomSeed = 0;                  // 0: a different game every start
 };
 
 } // namespace corvel::server

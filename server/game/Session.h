@@ -49,6 +49,11 @@ struct Session {
     bool mapPending = false; // a map change waits for the client's "needmap"
     bool entered = false;    // "ingame" sent
     StepPacer pacer;
+    std::int64_t lastAttackMs = -1;
+    // The mark of a player who hit another player: guards fight it, clients
+    // draw its name in red. Cleared by death or once the time has passed.
+    bool flagged = false;
+    std::int64_t flaggedUntilMs = 0;
 
     bool loggedIn() const { return accountId != 0; }
     bool inGame() const { return slot != 0 && character.has_value(); }

@@ -6,6 +6,7 @@
 #include "net/wire/MessageBuilder.h"
 #include "server/game/ChatColors.h"
 #include "server/game/Log.h"
+#include "server/game/MapObjects.h"
 #include "server/game/PlayerData.h"
 #include "server/rules/ChatText.h"
 
@@ -270,32 +271,7 @@ void Staff::onMapReport(Session& s) {
 
 void Staff::onMapRespawn(Session& s) {
     const int map = s.character->map;
-    auto placed = PlaceMapObjects(ctx_.world());
-    MapState& st = ctx_.mapState(map);
-    st.items = placed[map].items;
-    st.npcs = placed[map].npcs;
-    for (long i = 1; i <= LIMIT_MAP_ITEMS; ++i) {
-        const MapItemRecord& r = st.items[i];
-        ctx_.sendToMap(map, MessageBuilder("spawnitem")
-                                .number(i)
-                                .number(r.Num)
-                                .number(r.Value)
-                                .number(r.Dur)
-                                .number(r.X)
-                                .number(r.Y)
-                                .build());
-    }
-    for (long i = 1; i <= LIMIT_MAP_NPCS; ++i) {
-        const MapNpcRecord& r = st.npcs[i];
-        ctx_.sendToMap(map, r.Num != 0 ? MessageBuilder("spawnnpc")
-                                             .number(i)
-                                             .number(r.Num)
-                                             .number(r.X)
-                                             .number(r.Y)
-                                             .number(r.Dir)
-                                             .build()
-                                       : MessageBuilder("npcdead").number(i).build());
-    }
+    RespawnMap(ctx_, map);
     qCInfo(lcGame) << "Map" << map << "respawned by" << Q(NameOf(s));
     ctx_.sendChat(s, "playermsg", "The map has been respawned.", kInfoColor);
 }

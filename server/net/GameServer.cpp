@@ -31,7 +31,8 @@ std::int64_t SteadyMs() {
 } // namespace
 
 GameServer::GameServer(ServerOptions options, QObject* parent)
-    : QObject(parent), options_(std::move(options)) {
+    : QObject(parent), options_(std::move(options)),
+      random_(options_.randomSeed != 0 ? options_.randomSeed : std::random_device{}()) {
     pool_.setMaxThreadCount(std::max(1, options_.passwordThreads));
 }
 
@@ -86,7 +87,7 @@ bool GameServer::start(QString& error) {
     maps_ = PlaceMapObjects(world_);
 
     features_ = CreateFeatures(*this);
-    every(std::int64_t{options_.autosaveSeconds} * 1000, [this] { saveAll(); });
+    every(std::int64_t{options_.autosaveSeconds} * 1000, [this] { saveStates(); });
     every(options_.idleCheckMs, [this] { closeIdleSessions(); });
     every(0, [this] { closeDueDoors(); });
     tickTimer_ = new QTimer(this);
@@ -120,6 +121,14 @@ void GameServer::saveAll() {
         if (p && p->character) saveCharacter(*p->character);
 }
 
+void GameServer::saveStates() {
+    std::vector<const CharacterRow*> rows;
+    for (const Session* p : players_)
+        if (p && p->character) rows.push_back(&*p->character);
+    if (!rows.empty() && !db_.saveCharacterStates(rows))
+        qCWarning(lcServer) << "Could not save the characters in the game";
+}
+
 bool GameServer::saveCharacter(const CharacterRow& character) {
     if (db_.saveCharacter(character)) return true;
     qCWarning(lcServer) << "Could not save character" << QString::fromStdString(character.name);
@@ -136,8 +145,17 @@ void GameServer::every(std::int64_t periodMs, std::function<void()> work) {
     tickWork_.push_back({periodMs, now() + periodMs, std::move(work)});
 }
 
+void GameServer::after(std::int64_t delayMs, std::function<void()> work) {
+    later_.push({now() + std::max<std::int64_t>(0, delayMs), laterCount_++, std::move(work)});
+}
+
 void GameServer::tick() {
     const std::int64_t t = now();
+    while (!later_.empty() && later_.top().dueMs <= t) {
+        const std::function<void()> work = later_.top().work;
+        later_.pop();
+        work();
+    }
     // By index, and on a copy: work may subscribe more work.
     for (std::size_t i = 0; i < tickWork_.size(); ++i) {
         if (t < tickWork_[i].nextMs) continue;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <queue>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "server/game/ServerOptions.h"
 #include "server/game/Session.h"
 #include "server/net/RequestTable.h"
+#include "server/rules/Random.h"
 #include "server/storage/Database.h"
 #include "server/storage/Passwords.h"
 #include "server/storage/PrivateFiles.h"
@@ -48,8 +50,11 @@ public:
     quint16 listen(quint16 port, const QHostAddress& address = QHostAddress::Any);
     QString errorString() const { return error_; }
 
-    // Saves every character in the game.
+    // Saves every character in the game, whole.
     void saveAll();
+    // Saves the changing state (position, vitals, experience) of every character
+    // in the game, in one transaction.
+    void saveStates();
 
     // For tests and the load bench.
     const World& world() const override { return world_; }
@@ -57,6 +62,11 @@ public:
     int playersInGame() const;
     int connections() const { return static_cast<int>(sessions_.size()); }
     void setClock(const Clock* clock) { clock_ = clock; }
+    // The runtime state of a map, and a player by slot (null when free).
+    MapState& mapStateOf(int map) { return maps_[map]; }
+    Session* player(int slot) {
+        return slot >= 1 && slot <= LIMIT_PLAYERS ? players_[static_cast<std::size_t>(slot)] : nullptr;
+    }
 
     // For tests and fuzzing: serves a socket that did not come through listen()
     // (a stand-in that records what is sent) and returns the connection's id.
@@ -72,8 +82,10 @@ private:
     // ServerContext: registration, time, world state, shared operations, sending, storage.
     void on(std::string_view request, When when, RequestHandler handler) override;
     void every(std::int64_t periodMs, std::function<void()> work) override;
+    void after(std::int64_t delayMs, std::function<void()> work) override;
     std::int64_t now() const override;
     const ServerOptions& options() const override { return options_; }
+    Random& random() override { return random_; }
     MapState& mapState(int map) override { return maps_[map]; }
     const PlayerSlots& players() const override { return players_; }
     Session* findPlayer(std::string_view name) override;
@@ -110,12 +122,19 @@ private:
         std::int64_t nextMs;
         std::function<void()> work;
     };
+    struct Later {
+        std::int64_t dueMs;
+        std::uint64_t order; // first planned, first run among those due at once
+        std::function<void()> work;
+        bool operator>(const Later& o) const { return dueMs != o.dueMs ? dueMs > o.dueMs : order > o.order; }
+    };
     struct OpenDoor {
         int map, x, y;
         std::int64_t closeAtMs;
     };
 
     ServerOptions options_;
+    Random random_;
     QString error_;
     Database db_;
     World world_;
@@ -125,6 +144,8 @@ private:
     QThreadPool pool_;
     RequestTable requests_;
     std::vector<TickWork> tickWork_;
+    std::priority_queue<Later, std::vector<Later>, std::greater<>> later_;
+    std::uint64_t laterCount_ = 0;
     std::vector<OpenDoor> openDoors_;
     std::vector<std::unique_ptr<Feature>> features_;
     std::unordered_map<std::uint64_t, std::unique_ptr<Session>> sessions_;

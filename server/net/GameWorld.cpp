@@ -49,10 +49,6 @@ void GameServer::leaveGame(Session& s) {
     s.entered = false;
 }
 
-void GameServer::playerEntered(Session& s) {
-    for (const auto& f : features_) f->playerEntered(s);
-}
-
 void GameServer::changeMap(Session& s, int map, int x, int y) {
     CharacterRow& c = *s.character;
     const int old = c.map;
@@ -83,6 +79,13 @@ Cell GameServer::openCellNear(const Session* except, int map, int x, int y) cons
                !cellTaken(except, map, cx, cy);
     };
     return NearestOpenCell({x, y}, open).value_or(Cell{x, y});
+}
+
+void GameServer::playerEntered(Session& s) {
+    for (const auto& f : features_) {
+        if (!s.inGame()) return;
+        f->playerEntered(s);
+    }
 }
 
 void GameServer::openDoor(int map, int x, int y) {

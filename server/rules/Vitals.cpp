@@ -11,4 +11,11 @@ Vitals MaxVitals(const ClassRecord* cls, int level) {
     return {v.hp + extra * 10, v.mp + extra * 5, v.sp + extra * 5};
 }
 
+Vitals Regained(const Vitals& max) {
+    const auto part = [](std::int32_t m, std::int32_t divisor) {
+        return m <= 0 ? 0 : std::max<std::int32_t>(1, m / divisor);
+    };
+    return {part(max.hp, 20), part(max.mp, 20), part(max.sp, 10)};
+}
+
 } // namespace corvel::server

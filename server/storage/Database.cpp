@@ -316,26 +316,29 @@ bool Database::deleteCharacter(std::int64_t id) {
     return s.run() && sqlite3_changes(db_) == 1;
 }
 
+// The access level is not among them: only a staff command changes it (setCharacterAccess),
+// so a character's row in memory never undoes one given while it played.
+bool Database::updateCharacterRow(const CharacterRow& r) {
+    Statement s(db_, "UPDATE characters SET sprite=?2, level=?3, exp=?4, map=?5, x=?6, y=?7, dir=?8, "
+                     "hp=?9, mp=?10, sp=?11, str=?12, def=?13, speed=?14, magi=?15, points=?16, worn1=?17, "
+                     "worn2=?18, worn3=?19, worn4=?20, spells=?21 WHERE id=?1");
+    int i = 1;
+    s.bind(i++, r.id);
+    for (std::int64_t v : {std::int64_t{r.sprite}, std::int64_t{r.level}, r.exp, std::int64_t{r.map},
+                           std::int64_t{r.x}, std::int64_t{r.y}, std::int64_t{r.dir}, std::int64_t{r.hp},
+                           std::int64_t{r.mp}, std::int64_t{r.sp}, std::int64_t{r.str}, std::int64_t{r.def},
+                           std::int64_t{r.speed}, std::int64_t{r.magi}, std::int64_t{r.points}})
+        s.bind(i++, v);
+    for (std::uint8_t w : r.worn) s.bind(i++, std::int64_t{w});
+    s.bindBlob(i++, r.spells.data(), r.spells.size());
+    return s.run();
+}
+
 bool Database::saveCharacter(const CharacterRow& r) {
     const bool outer = sqlite3_get_autocommit(db_) != 0;
     if (outer && !exec("BEGIN IMMEDIATE")) return false;
-    bool ok = true;
+    bool ok = updateCharacterRow(r);
     {
-        Statement s(db_,
-                    "UPDATE characters SET sprite=?2, level=?3, exp=?4, map=?5, x=?6, y=?7, dir=?8, "
-                    "hp=?9, mp=?10, sp=?11, str=?12, def=?13, speed=?14, magi=?15, points=?16, worn1=?17, "
-                    "worn2=?18, worn3=?19, worn4=?20, spells=?21 WHERE id=?1");
-        int i = 1;
-        s.bind(i++, r.id);
-        for (std::int64_t v :
-             {std::int64_t{r.sprite}, std::int64_t{r.level}, r.exp, std::int64_t{r.map}, std::int64_t{r.x},
-              std::int64_t{r.y}, std::int64_t{r.dir}, std::int64_t{r.hp}, std::int64_t{r.mp},
-              std::int64_t{r.sp}, std::int64_t{r.str}, std::int64_t{r.def}, std::int64_t{r.speed},
-              std::int64_t{r.magi}, std::int64_t{r.points}})
-            s.bind(i++, v);
-        for (std::uint8_t w : r.worn) s.bind(i++, std::int64_t{w});
-        s.bindBlob(i++, r.spells.data(), r.spells.size());
-        ok = s.run();
         Statement clear(db_, "DELETE FROM inventory WHERE character_id = ?1");
         clear.bind(1, r.id);
         ok = ok && clear.run();
@@ -403,6 +406,30 @@ std::string Database::messageOfTheDay() {
 bool Database::setMessageOfTheDay(std::string_view text) {
     Statement s(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES ('motd', ?1)");
     s.bind(1, text);
+    return s.run();
+}
+
+bool Database::saveCharacterState(const CharacterRow& row) {
+    return updateCharacterRow(row);
+}
+
+bool Database::saveCharacterStates(const std::vector<const CharacterRow*>& rows) {
+    Transaction t(*this);
+    for (const CharacterRow* r : rows)
+        if (!updateCharacterRow(*r)) return false;
+    return t.commit();
+}
+
+bool Database::saveInventorySlot(std::int64_t characterId, long slot, const InventorySlot& item) {
+    if (item.Num == 0) {
+        Statement s(db_, "DELETE FROM inventory WHERE character_id = ?1 AND slot = ?2");
+        s.bind(1, characterId).bind(2, slot);
+        return s.run();
+    }
+    Statement s(db_, "INSERT OR REPLACE INTO inventory(character_id, slot, num, value, dur) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5)");
+    s.bind(1, characterId).bind(2, slot).bind(3, std::int64_t{item.Num}).bind(4, std::int64_t{item.Value});
+    s.bind(5, std::int64_t{item.Dur});
     return s.run();
 }
 

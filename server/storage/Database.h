@@ -124,6 +124,13 @@ public:
     // The message of the day; empty when there is none.
     std::string messageOfTheDay();
     bool setMessageOfTheDay(std::string_view text);
+    // Writes everything but the inventory: position, vitals, experience,
+    // statistics, worn items and spells. One small transaction.
+    bool saveCharacterState(const CharacterRow& row);
+    // The same for many characters in one transaction.
+    bool saveCharacterStates(const std::vector<const CharacterRow*>& rows);
+    // Writes one inventory slot of a character (an empty one is removed).
+    bool saveInventorySlot(std::int64_t characterId, long slot, const InventorySlot& item);
 
     // The world: seeded once, then read at every start.
     bool worldSeeded();
@@ -135,6 +142,7 @@ public:
 private:
     std::optional<CharacterRow> readCharacter(Statement& s);
     bool keepIdsUnique();
+    bool updateCharacterRow(const CharacterRow& row);
     sqlite3* db_ = nullptr;
 };
 

@@ -50,16 +50,32 @@ MapRecord FixtureMap(int num) {
         m.Name = "Field";
         m.Left = 1;
         m.Tile.at(0, 3).Type = static_cast<std::uint8_t>(TileAttribute::Blocked);
-    } else {
+    } else if (num == 3) {
         m.Name = "Cave";
+    } else if (num == 4) {
+        m.Name = "Arena";
+        m.BootMap = 1;
+        m.BootX = 12;
+        m.BootY = 9;
+        m.Tile.at(0, 0).Type = static_cast<std::uint8_t>(TileAttribute::NpcAvoid);
+        TileRecord& gold = m.Tile.at(1, 1);
+        gold.Type = static_cast<std::uint8_t>(TileAttribute::Item);
+        gold.Data1 = 1;
+        gold.Data2 = 40;
+        m.Npc[1] = 2;
+        m.Npc[2] = 3;
+        m.Npc[3] = 4;
+    } else {
+        m.Name = "Garden";
+        m.Moral = static_cast<std::uint8_t>(MapMoral::SafeZone);
     }
     return m;
 }
 
-void WriteFixtureWorld(const QString& folder) {
+void WriteFixtureWorld(const QString& folder, int startMap) {
     QDir(folder).mkpath(QStringLiteral("maps"));
     QJsonObject root;
-    root[QStringLiteral("start")] = QJsonObject{{"map", 1}, {"x", 7}, {"y", 6}};
+    root[QStringLiteral("start")] = QJsonObject{{"map", startMap}, {"x", 7}, {"y", 6}};
     root[QStringLiteral("classes")] = QJsonArray{QJsonObject{{"name", "Warrior"},
                                                              {"str", 8},
                                                              {"def", 6},
@@ -82,21 +98,20 @@ void WriteFixtureWorld(const QString& folder) {
         QJsonObject{
             {"num", 1}, {"name", "Gold"}, {"pic", 0}, {"type", 12}, {"data1", 0}, {"data2", 0}, {"data3", 0}},
         QJsonObject{
+            {"num", 2}, {"name", "Stick"}, {"pic", 2}, {"type", 1}, {"data1", 2}, {"data2", 1}, {"data3", 0}},
+        QJsonObject{
             {"num", 3}, {"name", "Key"}, {"pic", 7}, {"type", 11}, {"data1", 0}, {"data2", 0}, {"data3", 0}}};
-    root[QStringLiteral("npcs")] = QJsonArray{QJsonObject{{"num", 1},
-                                                          {"name", "Rat"},
-                                                          {"attackSay", "Squeak"},
-                                                          {"sprite", 5},
-                                                          {"spawnSecs", 10},
-                                                          {"behavior", 0},
-                                                          {"range", 3},
-                                                          {"dropChance", 2},
-                                                          {"dropNum", 1},
-                                                          {"dropValue", 5},
-                                                          {"str", 1},
-                                                          {"def", 1},
-                                                          {"speed", 1},
-                                                          {"magi", 0}}};
+    const auto npc = [](int num, const char* name, const char* say, int behavior, int range, int str, int def,
+                        int speed) {
+        return QJsonObject{
+            {"num", num},           {"name", name},   {"attackSay", say}, {"sprite", 5},  {"spawnSecs", 10},
+            {"behavior", behavior}, {"range", range}, {"dropChance", 1},  {"dropNum", 1}, {"dropValue", 5},
+            {"str", str},           {"def", def},     {"speed", speed},   {"magi", 0}};
+    };
+    root[QStringLiteral("npcs")] =
+        QJsonArray{npc(1, "Clerk", "Not in my shop!", 3, 0, 1, 1, 1), npc(2, "Slime", "Blub!", 0, 3, 4, 0, 1),
+                   npc(3, "Bat", "Screech!", 1, 2, 2, 1, 1), npc(4, "Guard", "Halt!", 4, 4, 6, 6, 4),
+                   npc(5, "Ogre", "Crush!", 0, 3, 80, 0, 1)};
     root[QStringLiteral("shops")] = QJsonArray{QJsonObject{
         {"num", 1},
         {"name", "Smithy"},
@@ -114,7 +129,7 @@ void WriteFixtureWorld(const QString& folder) {
                                                             {"data2", 0},
                                                             {"data3", 0}}};
     QJsonArray maps;
-    for (int n = 1; n <= 3; ++n) {
+    for (int n = 1; n <= FIXTURE_MAPS; ++n) {
         const QString file = QStringLiteral("maps/map%1.dat").arg(n);
         maps.append(QJsonObject{{"num", n}, {"file", file}});
         const MapFileBytes bytes = EncodeMap(FixtureMap(n));
@@ -130,8 +145,8 @@ void WriteFixtureWorld(const QString& folder) {
 
 ServerHarness::ServerHarness() : ServerHarness(ServerOptions{}) {}
 
-ServerHarness::ServerHarness(ServerOptions options) {
-    WriteFixtureWorld(world_.path());
+ServerHarness::ServerHarness(ServerOptions options, int startMap) {
+    WriteFixtureWorld(world_.path(), startMap);
     options.dataDir = data_.path();
     options.worldDir = world_.path();
     options.hashCost = HashCost::Minimal();

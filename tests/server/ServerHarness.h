@@ -20,21 +20,27 @@ namespace corvel::server::testing {
 
 using Fields = std::vector<std::string>;
 
-// The fixture world: three maps.
+// The fixture world: five maps.
 //  map 1 "Town": wall at (5,5), closed door at (6,5) whose key is used up, warp at (10,2) to map 3 (3,3),
 //         right edge to map 2, item tiles at (2,2) (25 gold) and (3,2) (the door's key),
-//         a key-open tile at (8,8) for the door, NPC 1 in its first slot.
+//         a key-open tile at (8,8) for the door, NPC 1 (a shop keeper that stands still).
 //  map 2 "Field": left edge back to map 1, wall at (0,3) where row 3 of map 1 leads.
 //  map 3 "Cave": no exits.
-// Start point: map 1 at (7,6).
-void WriteFixtureWorld(const QString& folder);
+//  map 4 "Arena": 40 gold at (1,1), an NPC-avoid tile at (0,0), NPCs 2 (Slime, attacks on
+//         sight), 3 (Bat, attacks when attacked), 4 (Guard); boot point map 1 (12,9).
+//  map 5 "Garden": a safe map.
+// NPCs respawn after 10 s and always drop 5 gold; NPC 5 (Ogre, kills at one blow) is on no map.
+// Items: 1 Gold, 2 Stick (a weapon of strength 1 that breaks after 2 blows), 3 Key.
+// Start point: `startMap` at (7,6).
+inline constexpr int FIXTURE_MAPS = 5;
+void WriteFixtureWorld(const QString& folder, int startMap = 1);
 MapRecord FixtureMap(int num);
 
 // A server on a loopback port with a fixture world, fast password hashing and a hand-set clock.
 class ServerHarness {
 public:
     ServerHarness();
-    explicit ServerHarness(ServerOptions options);
+    explicit ServerHarness(ServerOptions options, int startMap = 1);
     GameServer& server() { return *server_; }
     quint16 port() const { return port_; }
     ManualClock& clock() { return clock_; }

@@ -345,8 +345,8 @@ TEST_F(Staff, SpritesReportsRespawnsAndStaffChat) {
 
     a.send("mapreport");
     EXPECT_EQ(Chat(a).at(1), "Maps in use:");
-    EXPECT_EQ(Chat(a).at(1), "1 Town, 2 Field, 3 Cave");
-    EXPECT_EQ(Chat(a).at(1), "Free map numbers: 4-1000");
+    EXPECT_EQ(Chat(a).at(1), "1 Town, 2 Field, 3 Cave, 4 Arena, 5 Garden");
+    EXPECT_EQ(Chat(a).at(1), "Free map numbers: 6-1000");
 
     // A respawn puts the map's items and NPCs back where they start, for everyone on the map.
     b.drop();

@@ -1,0 +1,40 @@
+#include "server/rules/Combat.h"
+
+#include <algorithm>
+
+namespace corvel::server {
+
+bool AttackReady(std::int64_t lastMs, std::int64_t nowMs) {
+    return lastMs < 0 || nowMs - lastMs >= ATTACK_INTERVAL_MS - ATTACK_SLACK_MS;
+}
+
+int HitChance(const Fighter& attacker, const Fighter& target) {
+    return std::clamp(80 + 3 * (attacker.speed - target.speed), 50, 95);
+}
+
+DamageRange Damage(const Fighter& attacker, const Fighter& target) {
+    const int power = attacker.strength + attacker.weapon;
+    const int guard = target.defense + target.armour;
+    const int most = std::max(1, power - guard / 2);
+    return {std::max(1, most / 2), most};
+}
+
+Blow Strike(const Fighter& attacker, const Fighter& target, Random& random) {
+    if (!random.percent(HitChance(attacker, target))) return {};
+    const DamageRange range = Damage(attacker, target);
+    return {true, random.between(range.min, range.max)};
+}
+
+Fighter NpcFighter(const NpcRecord& npc) {
+    return {npc.STR, npc.DEF, npc.SPEED, 0, 0};
+}
+
+std::int32_t NpcMaxHp(const NpcRecord& npc) {
+    return 5 + 2 * std::int32_t{npc.STR} + 2 * std::int32_t{npc.DEF};
+}
+
+bool Wears(const ItemRecord& item) {
+    return item.Data1 > 0;
+}
+
+} // namespace corvel::server

@@ -1,0 +1,24 @@
+#include "server/rules/Experience.h"
+
+#include <algorithm>
+
+#include "server/rules/Combat.h"
+
+namespace corvel::server {
+
+std::int64_t ExperienceForLevel(int level) {
+    const std::int64_t l = std::clamp(level, 1, MAX_LEVEL);
+    return 20 * l * (l - 1);
+}
+
+int LevelForExperience(std::int64_t experience) {
+    int level = 1;
+    while (level < MAX_LEVEL && experience >= ExperienceForLevel(level + 1)) ++level;
+    return level;
+}
+
+std::int64_t NpcExperience(const NpcRecord& npc) {
+    return NpcMaxHp(npc);
+}
+
+} // namespace corvel::server
