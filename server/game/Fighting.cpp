@@ -91,7 +91,8 @@ void KillPlayer(ServerContext& ctx, Session& victim, const std::string& by) {
         x = here->BootX;
         y = here->BootY;
     }
-    ctx.changeMap(victim, map, x, y);
+    const Cell wake = ctx.openCellNear(&victim, map, x, y);
+    ctx.changeMap(victim, map, wake.x, wake.y);
     SaveNow(ctx, victim);
 }
 

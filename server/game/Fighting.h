@@ -19,7 +19,8 @@ void HurtPlayer(ServerContext& ctx, Session& victim, int damage, const std::stri
 
 // A player dies: it leaves what the drop rules say where it fell, loses its
 // mark, gets its vitals back in full and wakes at the boot point of the map it
-// died on (the world's start point when that map has none). Saved at once.
+// died on (the world's start point when that map has none), or the open cell
+// nearest to it. Saved at once.
 void KillPlayer(ServerContext& ctx, Session& victim, const std::string& by);
 
 // Takes hit points from an NPC slot; at 0 it dies (KillNpc). An NPC that
