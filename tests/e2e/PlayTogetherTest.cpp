@@ -9,6 +9,7 @@
 #include "game/GameWindow.h"
 #include "net/GameSenders.h"
 #include "server/net/GameServer.h"
+#include "tests/e2e/QuietWorld.h"
 #include "tests/support/Play.h"
 #include "tests/support/ScriptedServer.h"
 
@@ -35,6 +36,7 @@ protected:
         ASSERT_TRUE(server_->start(error)) << error.toStdString();
         port_ = server_->listen(0, QHostAddress::LocalHost);
         ASSERT_NE(port_, 0);
+        SendNpcsAway(*server_);
     }
 
     std::unique_ptr<TestClient> NewClient() {
