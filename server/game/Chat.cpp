@@ -2,6 +2,7 @@
 
 #include "net/wire/MessageBuilder.h"
 #include "server/game/ChatColors.h"
+#include "server/game/Fighting.h"
 #include "server/rules/ChatText.h"
 #include "server/rules/Vitals.h"
 
@@ -94,8 +95,12 @@ void Chat::onGetStats(Session& s) {
                       "  MP: " + std::to_string(c.mp) + "/" + std::to_string(max.mp) +
                       "  SP: " + std::to_string(c.sp) + "/" + std::to_string(max.sp),
                   kInfoColor);
+    // What is worn adds to strength (the weapon) and defense (the rest).
+    const Fighter worn = PlayerFighter(ctx_.world(), c);
+    auto bonus = [](int extra) { return extra > 0 ? " (+" + std::to_string(extra) + ")" : std::string(); };
     ctx_.sendChat(s, "playermsg",
-                  "Strength: " + std::to_string(c.str) + "  Defense: " + std::to_string(c.def) +
+                  "Strength: " + std::to_string(c.str) + bonus(worn.weapon) +
+                      "  Defense: " + std::to_string(c.def) + bonus(worn.armour) +
                       "  Speed: " + std::to_string(c.speed) + "  Magic: " + std::to_string(c.magi),
                   kInfoColor);
     ctx_.sendChat(s, "playermsg",

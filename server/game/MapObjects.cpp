@@ -4,6 +4,7 @@
 
 #include "net/wire/MessageBuilder.h"
 #include "server/game/ChatColors.h"
+#include "server/game/PartyState.h"
 #include "server/game/PlayerState.h"
 #include "server/rules/Combat.h"
 #include "server/rules/Drops.h"
@@ -152,7 +153,7 @@ void KillNpc(ServerContext& ctx, int map, long slot, Session* killer) {
     if (!def) return;
     if (killer && killer->inGame()) {
         ctx.sendChat(*killer, "playermsg", "You have killed the " + def->Name.trimmed() + ".", kBlowColor);
-        GrantExperience(ctx, *killer, NpcExperience(*def));
+        GrantKillExperience(ctx, *killer, NpcExperience(*def));
     }
     const ItemRecord* drop = ctx.world().items.find(def->DropNum);
     if (def->DropNum != 0 && drop && !drop->Name.blank() && NpcDrops(def->DropChance, ctx.random()))

@@ -2,6 +2,7 @@
 
 #include "net/wire/MessageBuilder.h"
 #include "server/game/ChatColors.h"
+#include "server/game/PartyState.h"
 #include "server/rules/Parties.h"
 
 namespace corvel::server {
@@ -15,14 +16,6 @@ Session* InGameById(ServerContext& ctx, std::uint64_t id) {
     return nullptr;
 }
 } // namespace
-
-std::vector<Session*> PartyMembers(ServerContext& ctx, std::uint64_t party) {
-    std::vector<Session*> members;
-    if (party == 0) return members;
-    for (Session* p : ctx.players())
-        if (p && p->inGame() && p->party == party) members.push_back(p);
-    return members;
-}
 
 Parties::Parties(ServerContext& ctx) : ctx_(ctx) {
     ctx.on("party", When::InGame, [this](Session& s, const MessageFields& f) { onInvite(s, f); });

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "server/game/ServerContext.h"
 
 namespace corvel::server {
@@ -24,8 +21,5 @@ private:
 
     ServerContext& ctx_;
 };
-
-// The members of a party in the game, in player slot order.
-std::vector<Session*> PartyMembers(ServerContext& ctx, std::uint64_t party);
 
 } // namespace corvel::server

@@ -100,7 +100,35 @@ void WriteFixtureWorld(const QString& folder, int startMap) {
         QJsonObject{
             {"num", 2}, {"name", "Stick"}, {"pic", 2}, {"type", 1}, {"data1", 2}, {"data2", 1}, {"data3", 0}},
         QJsonObject{
-            {"num", 3}, {"name", "Key"}, {"pic", 7}, {"type", 11}, {"data1", 0}, {"data2", 0}, {"data3", 0}}};
+            {"num", 3}, {"name", "Key"}, {"pic", 7}, {"type", 11}, {"data1", 0}, {"data2", 0}, {"data3", 0}},
+        QJsonObject{{"num", 4},
+                    {"name", "Sword"},
+                    {"pic", 1},
+                    {"type", 1},
+                    {"data1", 20},
+                    {"data2", 4},
+                    {"data3", 0}},
+        QJsonObject{{"num", 5},
+                    {"name", "Red Potion"},
+                    {"pic", 5},
+                    {"type", 5},
+                    {"data1", 10},
+                    {"data2", 0},
+                    {"data3", 0}},
+        QJsonObject{{"num", 6},
+                    {"name", "Heal Scroll"},
+                    {"pic", 9},
+                    {"type", 13},
+                    {"data1", 1},
+                    {"data2", 0},
+                    {"data3", 0}},
+        QJsonObject{{"num", 7},
+                    {"name", "Bolt Scroll"},
+                    {"pic", 9},
+                    {"type", 13},
+                    {"data1", 2},
+                    {"data2", 0},
+                    {"data3", 0}}};
     const auto npc = [](int num, const char* name, const char* say, int behavior, int range, int str, int def,
                         int speed) {
         return QJsonObject{
@@ -119,13 +147,25 @@ void WriteFixtureWorld(const QString& folder, int startMap) {
         {"leaveSay", "Bye"},
         {"fixesItems", 1},
         {"trades",
-         QJsonArray{QJsonObject{{"giveItem", 1}, {"giveValue", 10}, {"getItem", 3}, {"getValue", 1}}}}}};
+         QJsonArray{QJsonObject{{"giveItem", 1}, {"giveValue", 10}, {"getItem", 3}, {"getValue", 1}},
+                    QJsonObject{{"giveItem", 1}, {"giveValue", 10}, {"getItem", 5}, {"getValue", 1}},
+                    QJsonObject{{"giveItem", 1}, {"giveValue", 30}, {"getItem", 4}, {"getValue", 1}},
+                    QJsonObject{{"giveItem", 1}, {"giveValue", 5}, {"getItem", 6}, {"getValue", 1}},
+                    QJsonObject{{"giveItem", 1}, {"giveValue", 5}, {"getItem", 7}, {"getValue", 1}}}}}};
     root[QStringLiteral("spells")] = QJsonArray{QJsonObject{{"num", 1},
                                                             {"name", "Heal"},
                                                             {"classReq", 0},
                                                             {"levelReq", 1},
                                                             {"type", 0},
                                                             {"data1", 10},
+                                                            {"data2", 0},
+                                                            {"data3", 0}},
+                                                QJsonObject{{"num", 2},
+                                                            {"name", "Bolt"},
+                                                            {"classReq", 0},
+                                                            {"levelReq", 1},
+                                                            {"type", 3},
+                                                            {"data1", 5},
                                                             {"data2", 0},
                                                             {"data3", 0}}};
     QJsonArray maps;
