@@ -57,6 +57,9 @@ void GameDialog::RunModal() {
         move(at);
     }
     exec();
+    // Without a window manager nobody hands the keys back to the window it
+    // opened from, and the game (or the dialog below) would stay deaf to them.
+    if (QWidget* back = parentWidget(); back && back->window()->isVisible()) back->window()->activateWindow();
 }
 
 void GameDialog::paintEvent(QPaintEvent*) {
