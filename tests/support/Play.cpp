@@ -13,7 +13,6 @@
 namespace corvel::test {
 
 namespace {
-const QString kPassword = QStringLiteral("secret12");
 
 template <typename T = QWidget> T* Control(QWidget& window, const char* name) {
     T* control = window.findChild<T*>(QLatin1String(name));
@@ -39,8 +38,12 @@ void SubmitLogIn(TestClient& t, const QString& account) {
     FrontEnd& fe = t.client().frontEnd();
     Control<QAbstractButton>(fe.mainMenu(), "picLogin")->click();
     Control<QLineEdit>(fe.login(), "txtName")->setText(account);
-    Control<QLineEdit>(fe.login(), "txtPassword")->setText(kPassword);
+    Control<QLineEdit>(fe.login(), "txtPassword")->setText(PlayPassword());
     Control<QAbstractButton>(fe.login(), "picConnect")->click();
+}
+
+QString PlayPassword() {
+    return QStringLiteral("secret12");
 }
 
 QString BinDir() {
@@ -66,7 +69,7 @@ void PlayAs(TestClient& t, const QString& account, const QString& character) {
     FrontEnd& fe = c.frontEnd();
     Control<QAbstractButton>(fe.mainMenu(), "picNewAccount")->click();
     Control<QLineEdit>(fe.newAccount(), "txtName")->setText(account);
-    Control<QLineEdit>(fe.newAccount(), "txtPassword")->setText(kPassword);
+    Control<QLineEdit>(fe.newAccount(), "txtPassword")->setText(PlayPassword());
     Control<QAbstractButton>(fe.newAccount(), "picConnect")->click();
     ASSERT_TRUE(WaitFor([&] { return !t.dialogs.texts.isEmpty(); }, 15000));
     ASSERT_EQ(t.dialogs.texts.back(), QStringLiteral("Your account has been created!"));

@@ -13,6 +13,9 @@ bool SampleWorldBuilt();
 // Copies the sheets and tunes of the sample world into a client's program folder.
 void CopySampleData(const QString& to);
 
+// The password of every account these helpers make or log in to.
+QString PlayPassword();
+
 // Through the front-end windows: creates the account, logs in, creates a
 // character in the first slot and enters the game with it. Fails the test
 // (ASSERT) when a step does not come.

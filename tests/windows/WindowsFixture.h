@@ -3,13 +3,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 
 #include "game/GameLoop.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/support/Modal.h"
 #include "windows/InGameWindows.h"
 
 namespace corvel::test {
@@ -43,30 +42,6 @@ protected:
         QStringList out;
         for (int i = 0; i < list.count(); ++i) out << list.item(i)->text();
         return out;
-    }
-
-    // Runs `body` with the modal window named `name` once it is open, inside
-    // its own loop; the body closes it. Gives up after five seconds.
-    void WhenModal(const char* name, std::function<void(QDialog&)> body) {
-        auto* poll = new QTimer;
-        poll->setInterval(5);
-        auto started = std::make_shared<int>(0);
-        QObject::connect(poll, &QTimer::timeout, [poll, name = QString::fromLatin1(name), body, started] {
-            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (modal && modal->objectName() == name) {
-                poll->stop();
-                poll->deleteLater();
-                QPointer<QDialog> open = modal;
-                body(*modal);
-                // A body that failed half-way must not leave the test waiting on the window.
-                if (open && open->isVisible()) open->reject();
-            } else if (++*started > 1000) {
-                poll->stop();
-                poll->deleteLater();
-                ADD_FAILURE() << "no modal window " << name.toStdString();
-            }
-        });
-        poll->start();
     }
 };
 
