@@ -1,9 +1,15 @@
-// Load figure of the reference server: 70 simulated players, all on one map,
-// each running (one cell per 200 ms) back and forth between two cells. The
-// server runs on its own thread in this process; the bots share the main
-// thread. Prints the server thread's CPU seconds per wall second and the
-// median and 99th-percentile delay from a step being sent to its relay
-// arriving at another player, over loopback.
+// Load figures of the reference server, two scenarios in one run:
+//  1. one map: 70 simulated players on one map, each running (one cell per
+//     200 ms) back and forth between two cells;
+//  2. several maps: 70 players on 7 maps, 10 a map, each map with 5 NPCs that
+//     attack on sight; the players run back and forth and strike once a
+//     second, the NPCs walk, fight, die and come back.
+// The server runs on its own thread in this process; the bots share the main
+// thread; one player a map observes. For each scenario: the server thread's
+// CPU seconds per wall second, and the median and 99th-percentile delay from a
+// step being sent to its relay arriving at the map's observer, over loopback.
+// The machine's load average is printed too: the delays suffer when other work
+// runs.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -20,9 +26,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <pthread.h>
+#include <string>
 #include <vector>
 
 #include "model/MapFile.h"
@@ -40,8 +48,16 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPlayers = LIMIT_PLAYERS;
 constexpr int kStepMs = 200; // running pace
+constexpr int kAttackMs = 1000;
 constexpr int kWarmupMs = 2000;
 constexpr int kMeasureMs = 10000;
+constexpr const char* kPassword = "benchpass";
+
+struct Scenario {
+    const char* title;
+    int maps;    // players are spread evenly over maps 1..maps
+    bool fights; // NPCs on every map, players strike
+};
 
 std::int64_t NowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
@@ -53,30 +69,63 @@ double ThreadCpuSeconds(clockid_t id) {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-// Bot k stands on column k % 16 of row 2 * (k / 16) and runs between that row and the next.
-int HomeX(int k) {
-    return k % MAP_COLUMNS;
+// Bot k of a map's players stands on column k % 16 of row 2 * (k / 16) and runs between that row and the
+// next.
+int PlayersPerMap(const Scenario& s) {
+    return (kPlayers + s.maps - 1) / s.maps;
 }
-int HomeY(int k) {
-    return 2 * (k / MAP_COLUMNS);
+int MapOf(const Scenario& s, int k) {
+    return 1 + k / PlayersPerMap(s);
+}
+int HomeX(const Scenario& s, int k) {
+    return (k % PlayersPerMap(s)) % MAP_COLUMNS;
+}
+int HomeY(const Scenario& s, int k) {
+    return 2 * ((k % PlayersPerMap(s)) / MAP_COLUMNS);
 }
 
-// One open map and 70 characters placed apart, written before the server starts.
-bool PrepareWorld(const QString& worldDir, const QString& dataDir) {
+// Open maps and 70 characters placed apart, written before the server starts.
+// Runners have stamina and hit points to spare: the bench measures, it does not play.
+bool PrepareWorld(const Scenario& s, const QString& worldDir, const QString& dataDir) {
     QDir(worldDir).mkpath(QStringLiteral("maps"));
-    MapRecord map;
-    map.Name = "Arena";
-    for (int i = 0; i < MAP_TILE_COUNT; ++i) map.Tile.byIndex(i).Ground = 1;
-    const MapFileBytes bytes = EncodeMap(map);
-    QFile mapFile(QDir(worldDir).filePath(QStringLiteral("maps/map1.dat")));
-    if (!mapFile.open(QIODevice::WriteOnly)) return false;
-    mapFile.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    mapFile.close();
+    QJsonArray maps;
+    for (int n = 1; n <= s.maps; ++n) {
+        MapRecord map;
+        map.Name = "Arena";
+        for (int i = 0; i < MAP_TILE_COUNT; ++i) map.Tile.byIndex(i).Ground = 1;
+        if (s.fights)
+            for (long slot = 1; slot <= LIMIT_MAP_NPCS; ++slot) map.Npc[slot] = 1;
+        const MapFileBytes bytes = EncodeMap(map);
+        const QString file = QStringLiteral("maps/map%1.dat").arg(n);
+        QFile mapFile(QDir(worldDir).filePath(file));
+        if (!mapFile.open(QIODevice::WriteOnly)) return false;
+        mapFile.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        maps.append(QJsonObject{{"num", n}, {"file", file}});
+    }
     QJsonObject root;
     root[QStringLiteral("start")] = QJsonObject{{"map", 1}, {"x", 0}, {"y", 11}};
-    root[QStringLiteral("classes")] =
-        QJsonArray{QJsonObject{{"name", "Runner"}, {"hp", 10}, {"mp", 10}, {"sp", 10}}};
-    root[QStringLiteral("maps")] = QJsonArray{QJsonObject{{"num", 1}, {"file", "maps/map1.dat"}}};
+    root[QStringLiteral("classes")] = QJsonArray{QJsonObject{{"name", "Runner"},
+                                                             {"hp", 1000000},
+                                                             {"mp", 10},
+                                                             {"sp", 1000000},
+                                                             {"str", 6},
+                                                             {"def", 4},
+                                                             {"speed", 4}}};
+    root[QStringLiteral("items")] = QJsonArray{QJsonObject{{"num", 1}, {"name", "Gold"}, {"type", 12}}};
+    root[QStringLiteral("npcs")] = QJsonArray{QJsonObject{{"num", 1},
+                                                          {"name", "Sparring Slime"},
+                                                          {"attackSay", "Blub!"},
+                                                          {"sprite", 1},
+                                                          {"spawnSecs", 3},
+                                                          {"behavior", 0},
+                                                          {"range", 4},
+                                                          {"dropChance", 4},
+                                                          {"dropNum", 1},
+                                                          {"dropValue", 2},
+                                                          {"str", 3},
+                                                          {"def", 2},
+                                                          {"speed", 2}}};
+    root[QStringLiteral("maps")] = maps;
     QFile world(QDir(worldDir).filePath(QStringLiteral("world.json")));
     if (!world.open(QIODevice::WriteOnly)) return false;
     world.write(QJsonDocument(root).toJson());
@@ -89,7 +138,7 @@ bool PrepareWorld(const QString& worldDir, const QString& dataDir) {
     if (!source || !db.open(QDir(dataDir).filePath(QStringLiteral("corvel.db")).toStdString(), dbError) ||
         !db.seedWorld(*source))
         return false;
-    const std::string hash = HashPassword("pw123", HashCost::Minimal());
+    const std::string hash = HashPassword(kPassword, HashCost::Minimal());
     for (int k = 0; k < kPlayers; ++k) {
         const std::string name = "bot" + std::to_string(k);
         if (!db.createAccount(name, hash)) return false;
@@ -97,9 +146,14 @@ bool PrepareWorld(const QString& worldDir, const QString& dataDir) {
         row.accountId = db.findAccount(name)->id;
         row.slot = 1;
         row.name = name;
-        row.x = HomeX(k);
-        row.y = HomeY(k);
-        row.hp = row.mp = row.sp = 10;
+        row.map = MapOf(s, k);
+        row.x = HomeX(s, k);
+        row.y = HomeY(s, k);
+        row.hp = row.sp = 1000000;
+        row.mp = 10;
+        row.str = 6;
+        row.def = 4;
+        row.speed = 4;
         if (db.createCharacter(row) == 0) return false;
     }
     return true;
@@ -131,19 +185,27 @@ private:
 struct Bot {
     int index = 0;
     int slot = 0;
+    int map = 0;
     QTcpSocket socket;
     ReceiveBuffer buffer;
     MessageFields fields;
     bool inGame = false;
     bool down = true;
     std::int64_t nextStepUs = 0;
+    std::int64_t nextAttackUs = 0;
 };
 
 struct Totals {
     std::vector<std::int64_t> sentAtUs = std::vector<std::int64_t>(LIMIT_PLAYERS + 1, 0); // by player slot
     std::vector<double> delaysMs;
-    std::int64_t stepsSent = 0, relays = 0, refused = 0;
+    std::int64_t stepsSent = 0, attacksSent = 0, relays = 0, refused = 0;
+    std::int64_t npcSteps = 0, npcStrikes = 0, npcDeaths = 0, playerHits = 0;
     bool measuring = false;
+};
+
+struct Figures {
+    double wall = 0, cpu = 0, median = 0, p99 = 0;
+    Totals totals;
 };
 
 void Send(Bot& bot, const MessageBuilder& m) {
@@ -163,6 +225,7 @@ void OnMessage(Bot& bot, Totals& totals) {
     } else if (name == "ingame") {
         bot.inGame = true;
         bot.nextStepUs = NowUs() + bot.index * (kStepMs * 1000 / kPlayers);
+        bot.nextAttackUs = NowUs() + bot.index * (kAttackMs * 1000 / kPlayers);
     } else if (name == "playermove") {
         const auto slot = f.number(1);
         if (totals.measuring && slot >= 1 && slot <= LIMIT_PLAYERS &&
@@ -171,8 +234,12 @@ void OnMessage(Bot& bot, Totals& totals) {
                 static_cast<double>(NowUs() - totals.sentAtUs[static_cast<std::size_t>(slot)]) / 1000.0);
             ++totals.relays;
         }
-    } else if (name == "playerxy") {
-        if (totals.measuring) ++totals.refused;
+    } else if (totals.measuring) {
+        if (name == "playerxy") ++totals.refused;
+        if (name == "playerhp") ++totals.playerHits;
+        if (name == "npcmove") ++totals.npcSteps;
+        if (name == "npcattack") ++totals.npcStrikes;
+        if (name == "npcdead") ++totals.npcDeaths;
     }
 }
 
@@ -183,33 +250,38 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+bool Run(const Scenario& scenario, Figures& out) {
     QTemporaryDir worldDir, dataDir;
-    if (!PrepareWorld(worldDir.path(), dataDir.path())) {
+    if (!PrepareWorld(scenario, worldDir.path(), dataDir.path())) {
         std::fprintf(stderr, "cannot prepare the bench world\n");
-        return 1;
+        return false;
     }
     ServerOptions options;
     options.dataDir = dataDir.path();
     options.worldDir = worldDir.path();
     options.hashCost = HashCost::Minimal();
     options.maxConnectionsPerAddress = kPlayers; // every bot comes from the loopback address
+    options.randomSeed = 42;
     ServerThread serverThread(options);
     serverThread.start();
     serverThread.ready.acquire();
-    if (serverThread.port == 0) return 1;
+    if (serverThread.port == 0) return false;
 
-    Totals totals;
+    Totals& totals = out.totals;
     std::vector<std::unique_ptr<Bot>> bots;
+    const int perMap = PlayersPerMap(scenario);
     for (int k = 0; k < kPlayers; ++k) {
         auto bot = std::make_unique<Bot>();
         bot->index = k;
+        bot->map = MapOf(scenario, k);
         Bot* b = bot.get();
-        QObject::connect(&b->socket, &QTcpSocket::readyRead, [b, &totals] {
+        // One player a map observes: it reads every message, measures the relay delays and
+        // counts what the NPCs do. The others only drain their sockets once in the game, so
+        // the bots' one thread keeps up and the delays are the server's, not the bench's.
+        const bool observer = k % perMap == 0;
+        QObject::connect(&b->socket, &QTcpSocket::readyRead, [b, &totals, observer] {
             const QByteArray data = b->socket.readAll();
+            if (!observer && b->inGame) return;
             b->buffer.append(data.constData(), static_cast<std::size_t>(data.size()));
             while (auto m = b->buffer.pop()) {
                 b->fields.split(*m);
@@ -220,7 +292,7 @@ int main(int argc, char** argv) {
             b->socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
             Send(*b, MessageBuilder("login")
                          .text("bot" + std::to_string(b->index))
-                         .text("pw123")
+                         .text(kPassword)
                          .number(1)
                          .number(0)
                          .number(0));
@@ -234,13 +306,21 @@ int main(int argc, char** argv) {
     QObject::connect(&pacer, &QTimer::timeout, [&] {
         const std::int64_t now = NowUs();
         for (auto& b : bots) {
-            if (!b->inGame || now < b->nextStepUs) continue;
-            b->nextStepUs += kStepMs * 1000;
-            if (b->nextStepUs < now) b->nextStepUs = now + kStepMs * 1000; // fell behind: never step faster
-            Send(*b, MessageBuilder("playermove").number(b->down ? 1 : 0).number(2));
-            b->down = !b->down;
-            totals.sentAtUs[static_cast<std::size_t>(b->slot)] = NowUs();
-            if (totals.measuring) ++totals.stepsSent;
+            if (!b->inGame) continue;
+            if (now >= b->nextStepUs) {
+                b->nextStepUs += kStepMs * 1000;
+                if (b->nextStepUs < now) b->nextStepUs = now + kStepMs * 1000; // fell behind: never faster
+                Send(*b, MessageBuilder("playermove").number(b->down ? 1 : 0).number(2));
+                b->down = !b->down;
+                totals.sentAtUs[static_cast<std::size_t>(b->slot)] = NowUs();
+                if (totals.measuring) ++totals.stepsSent;
+            }
+            if (scenario.fights && now >= b->nextAttackUs) {
+                b->nextAttackUs += kAttackMs * 1000;
+                if (b->nextAttackUs < now) b->nextAttackUs = now + kAttackMs * 1000;
+                Send(*b, MessageBuilder("attack"));
+                if (totals.measuring) ++totals.attacksSent;
+            }
         }
     });
     pacer.start(5);
@@ -253,7 +333,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     if (!allIn()) {
         std::fprintf(stderr, "not every bot entered the game\n");
-        return 1;
+        return false;
     }
     const auto runFor = [](int ms) {
         const std::int64_t end = NowUs() + std::int64_t{ms} * 1000;
@@ -265,23 +345,75 @@ int main(int argc, char** argv) {
     const std::int64_t wall0 = NowUs();
     runFor(kMeasureMs);
     const double cpu1 = ThreadCpuSeconds(serverThread.cpuClock);
-    const double wall = static_cast<double>(NowUs() - wall0) / 1e6;
+    out.wall = static_cast<double>(NowUs() - wall0) / 1e6;
     totals.measuring = false;
-
-    std::printf("players on one map:              %d (running, one step per %d ms)\n", kPlayers, kStepMs);
-    std::printf("measured wall time:              %.1f s\n", wall);
-    std::printf("steps sent:                      %lld (%.0f per s)\n",
-                static_cast<long long>(totals.stepsSent), static_cast<double>(totals.stepsSent) / wall);
-    std::printf("steps refused:                   %lld\n", static_cast<long long>(totals.refused));
-    std::printf("relays received:                 %lld (%.0f per s)\n", static_cast<long long>(totals.relays),
-                static_cast<double>(totals.relays) / wall);
-    std::printf("server CPU seconds per wall s:   %.3f\n", (cpu1 - cpu0) / wall);
-    std::printf("relay delay median:              %.2f ms\n", Percentile(totals.delaysMs, 0.5));
-    std::printf("relay delay 99th percentile:     %.2f ms\n", Percentile(totals.delaysMs, 0.99));
+    out.cpu = (cpu1 - cpu0) / out.wall;
+    out.median = Percentile(totals.delaysMs, 0.5);
+    out.p99 = Percentile(totals.delaysMs, 0.99);
 
     pacer.stop();
     bots.clear();
     serverThread.quit();
     serverThread.wait();
+    return true;
+}
+
+double LoadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const Scenario scenarios[] = {{"one map, running", 1, false},
+                                  {"7 maps, running and fighting NPCs", 7, true}};
+    Figures figures[2];
+    const double loadBefore = LoadAverage();
+    for (int i = 0; i < 2; ++i)
+        if (!Run(scenarios[i], figures[i])) return 1;
+    const double loadAfter = LoadAverage();
+
+    std::printf(
+        "players: %d, running (one step per %d ms); machine load average %.2f before, %.2f after (%d CPUs)\n",
+        kPlayers, kStepMs, loadBefore, loadAfter, QThread::idealThreadCount());
+    std::printf("%-38s %18s %18s\n", "", "one map", "7 maps + NPCs");
+    const auto row = [&](const char* label, auto value, const char* format) {
+        char a[64], b[64];
+        std::snprintf(a, sizeof a, format, value(figures[0]));
+        std::snprintf(b, sizeof b, format, value(figures[1]));
+        std::printf("%-38s %18s %18s\n", label, a, b);
+    };
+    const auto perSecond = [](std::int64_t n, const Figures& f) { return static_cast<double>(n) / f.wall; };
+    row(
+        "measured wall time (s)", [](const Figures& f) { return f.wall; }, "%.1f");
+    row(
+        "steps sent per s", [&](const Figures& f) { return perSecond(f.totals.stepsSent, f); }, "%.0f");
+    row(
+        "observers' steps refused", [](const Figures& f) { return static_cast<double>(f.totals.refused); },
+        "%.0f");
+    row(
+        "relays received per s", [&](const Figures& f) { return perSecond(f.totals.relays, f); }, "%.0f");
+    row(
+        "attacks sent per s", [&](const Figures& f) { return perSecond(f.totals.attacksSent, f); }, "%.0f");
+    row(
+        "NPC steps per s (all maps)", [&](const Figures& f) { return perSecond(f.totals.npcSteps, f); },
+        "%.1f");
+    row(
+        "NPC strikes per s (all maps)", [&](const Figures& f) { return perSecond(f.totals.npcStrikes, f); },
+        "%.1f");
+    row(
+        "NPC deaths per s (all maps)", [&](const Figures& f) { return perSecond(f.totals.npcDeaths, f); },
+        "%.1f");
+    row(
+        "observers' HP changes per s", [&](const Figures& f) { return perSecond(f.totals.playerHits, f); },
+        "%.0f");
+    row(
+        "server CPU seconds per wall s", [](const Figures& f) { return f.cpu; }, "%.3f");
+    row(
+        "relay delay median (ms)", [](const Figures& f) { return f.median; }, "%.2f");
+    row(
+        "relay delay 99th percentile (ms)", [](const Figures& f) { return f.p99; }, "%.2f");
     return 0;
 }

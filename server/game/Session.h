@@ -24,6 +24,7 @@ struct Session {
     QTcpSocket* socket;  // null once the session is closing
     std::string address; // the peer's address, empty for a connection without one
     ReceiveBuffer buffer;
+    std::string outbox; // sent in this turn of the event loop, written at its end
     MessageFields fields;
     RateLimiter rate;
     bool closing = false;

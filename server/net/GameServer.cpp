@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 
 #include "model/Clock.h"
@@ -18,6 +20,20 @@
 namespace corvel::server {
 
 namespace {
+
+// Hands bytes to the kernel at once when nothing waits before them in the
+// socket's own buffer: one system call, without the write notifier that the
+// buffered path turns on and off for every message. What the kernel does not
+// take goes into the socket's buffer, which sends it when the peer reads.
+void WriteOut(QTcpSocket& socket, const std::string& data) {
+    std::size_t done = 0;
+    const qintptr fd = socket.socketDescriptor();
+    if (fd >= 0 && socket.bytesToWrite() == 0 && socket.state() == QAbstractSocket::ConnectedState) {
+        const ssize_t n = ::send(static_cast<int>(fd), data.data(), data.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n > 0) done = static_cast<std::size_t>(n);
+    }
+    if (done < data.size()) socket.write(data.data() + done, static_cast<qint64>(data.size() - done));
+}
 
 std::int64_t SteadyMs() {
     static const QElapsedTimer timer = [] {
@@ -38,6 +54,8 @@ GameServer::GameServer(ServerOptions options, QObject* parent)
 
 GameServer::~GameServer() {
     saveAll();
+    // What the last turn of the event loop sent still goes out.
+    flushAll();
     // Password jobs post back to this object; let them finish before it goes.
     pool_.waitForDone();
     // Closed sessions gave their sockets away already; the open ones stop reporting to this object.
@@ -287,6 +305,8 @@ void GameServer::closeSession(Session& s, bool flush) {
     for (const auto& f : features_) f->connectionClosing(s);
     QTcpSocket* socket = s.socket;
     QObject::disconnect(socket, nullptr, this, nullptr);
+    if (flush) this->flush(s);
+    s.outbox.clear();
     if (flush && socket->state() == QAbstractSocket::ConnectedState) {
         // Let the last alert reach the client, but never wait on it for long.
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -336,11 +356,13 @@ void GameServer::runPasswordJob(Session& s, std::function<bool()> job,
 
 void GameServer::send(Session& s, const std::string& message) {
     if (s.closing || s.dropping || message.empty()) return;
-    s.socket->write(message.data(), static_cast<qint64>(message.size()));
-    if (static_cast<std::size_t>(s.socket->bytesToWrite()) > options_.maxSendBacklog) {
+    if (s.outbox.empty()) outboxes_.push_back(s.id);
+    s.outbox += message;
+    if (s.outbox.size() + static_cast<std::size_t>(s.socket->bytesToWrite()) > options_.maxSendBacklog) {
         // Closed from the event loop, not here: the caller may still be using the session.
         qCInfo(lcServer) << "Dropping a client that does not read";
         s.dropping = true;
+        s.outbox.clear();
         const std::uint64_t id = s.id;
         QMetaObject::invokeMethod(
             this,
@@ -349,7 +371,28 @@ void GameServer::send(Session& s, const std::string& message) {
                 if (it != sessions_.end()) closeSession(*it->second, false);
             },
             Qt::QueuedConnection);
+        return;
     }
+    if (!flushPosted_) {
+        flushPosted_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { flushAll(); }, Qt::QueuedConnection);
+    }
+}
+
+void GameServer::flushAll() {
+    flushPosted_ = false;
+    std::vector<std::uint64_t> ids;
+    ids.swap(outboxes_);
+    for (const std::uint64_t id : ids) {
+        const auto it = sessions_.find(id);
+        if (it != sessions_.end()) flush(*it->second);
+    }
+}
+
+void GameServer::flush(Session& s) {
+    if (!s.outbox.empty() && s.socket && !s.dropping) WriteOut(*s.socket, s.outbox);
+    s.outbox.clear();
 }
 
 void GameServer::sendToMap(int map, const std::string& message, const Session* except) {

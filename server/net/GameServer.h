@@ -113,6 +113,9 @@ private:
     // Whether the session is in the state the request needs; refuses it aloud where the client expects that.
     bool admits(Session& s, When when);
     void closeSession(Session& s, bool flush);
+    // What was sent in one turn of the event loop goes out together, one write a connection.
+    void flushAll();
+    void flush(Session& s);
     void closeIdleSessions();
     void leaveGame(Session& s);
     void closeDueDoors();
@@ -150,6 +153,8 @@ private:
     std::vector<std::unique_ptr<Feature>> features_;
     std::unordered_map<std::uint64_t, std::unique_ptr<Session>> sessions_;
     std::uint64_t nextSessionId_ = 1;
+    std::vector<std::uint64_t> outboxes_; // sessions with something to send
+    bool flushPosted_ = false;
     PlayerSlots players_{};
     const Clock* clock_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "ServerHarness.h"
+#include "net/wire/MessageBuilder.h"
 #include "server/storage/Passwords.h"
 
 namespace corvel::server::testing {
@@ -125,7 +126,7 @@ INSERT INTO inventory VALUES (7, 1, 1, 25, 0);
     EXPECT_GT(db.findAccount("Newer")->id, 2);
 }
 
-// A connection whose peer is gone as soon as it says so; it sends nowhere.
+// A connection whose peer is gone as soon as it says so; what it is given to send is kept, not sent.
 class StandInSocket : public QTcpSocket {
 public:
     StandInSocket() {
@@ -137,8 +138,13 @@ public:
         emit disconnected();
     }
 
+    std::string written;
+
 protected:
-    qint64 writeData(const char*, qint64 size) override { return size; }
+    qint64 writeData(const char* data, qint64 size) override {
+        written.append(data, static_cast<std::size_t>(size));
+        return size;
+    }
     qint64 readData(char*, qint64) override { return 0; }
 };
 
@@ -155,6 +161,42 @@ TEST(ServerLifecycle, AServerStoppedRightAfterItsClientsHungUpEndsCleanly) {
     for (auto& s : sockets) EXPECT_TRUE(s.isNull());
     // ...and the server goes without another turn.
     h.reset();
+}
+
+// Replies wait for the end of the event loop's turn and go out together; a
+// connection closed meanwhile still gets its last alert, one that hung up gets nothing.
+TEST(ServerLifecycle, RepliesGoOutAtTheEndOfTheTurnAndAClosedConnectionGetsItsLastAlertOnly) {
+    ServerHarness h;
+    QPointer<StandInSocket> asking = new StandInSocket;
+    QPointer<StandInSocket> closed = new StandInSocket;
+    QPointer<StandInSocket> gone = new StandInSocket;
+    const std::uint64_t askingId = h.server().adoptConnection(asking);
+    const std::uint64_t closedId = h.server().adoptConnection(closed);
+    const std::uint64_t goneId = h.server().adoptConnection(gone);
+    const std::string ask = MessageBuilder("getclasses").build();
+
+    h.server().receiveBytes(askingId, ask.data(), ask.size());
+    h.server().receiveBytes(askingId, ask.data(), ask.size());
+    h.server().receiveBytes(closedId, ask.data(), ask.size());
+    const std::string tooLong(1024 * 1024, 'a');
+    h.server().receiveBytes(closedId, tooLong.data(), tooLong.size());
+    h.server().receiveBytes(goneId, ask.data(), ask.size());
+    gone->hangUp();
+    EXPECT_EQ(asking->written, "");
+    // Closing wrote what was waiting, in order, ending with the alert.
+    const std::string alert =
+        MessageBuilder("alertmsg").text("Your client sent a message that is too long.").build();
+    ASSERT_GE(closed->written.size(), alert.size());
+    EXPECT_EQ(closed->written.substr(closed->written.size() - alert.size()), alert);
+    EXPECT_EQ(closed->written.rfind("newcharclasses", 0), 0u);
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    ASSERT_FALSE(asking.isNull());
+    const std::string once = closed->written.substr(0, closed->written.size() - alert.size());
+    EXPECT_EQ(asking->written, once + once);
+    if (!gone.isNull()) {
+        EXPECT_EQ(gone->written, "");
+    }
 }
 
 TEST(ServerLifecycle, TheDataFolderAndItsFilesAreTheServersAlone) {
