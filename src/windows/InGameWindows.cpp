@@ -53,7 +53,14 @@ void InGameWindows::ShowInventory() {
 }
 
 void InGameWindows::InventoryChanged() {
+    if (!inventory_) return;
+    // A message (a worn item wearing down, a pick-up, the answer to a use)
+    // must not move the selection: Use or Drop pressed next would act on
+    // another item than the one the player chose.
+    QListWidget& list = *inventory_->lstInv;
+    const int chosen = list.currentRow();
     RefreshInventoryList();
+    if (chosen >= 0 && chosen < list.count()) list.setCurrentRow(chosen);
 }
 
 void InGameWindows::UseItem() {

@@ -19,6 +19,7 @@ InventoryPanel::InventoryPanel(QWidget* panel) : PanelFrame(QStringLiteral("Inve
     lblDropItem->setGeometry(kSide + half + 1, links, w - half - 1, kLinkHeight);
     lblCancel = new PanelLink(QStringLiteral("lblCancel"), QStringLiteral("Cancel"), this);
     lblCancel->setGeometry(kSide, links + kLinkHeight + 2, w, kLinkHeight);
+    PanelLink::MatchCaptions({lblUseItem, lblDropItem, lblCancel});
     setTabOrder(lstInv, lblUseItem);
     setTabOrder(lblUseItem, lblDropItem);
     setTabOrder(lblDropItem, lblCancel);
@@ -34,6 +35,7 @@ SpellPanel::SpellPanel(QWidget* panel) : PanelFrame(QStringLiteral("Spells"), pa
     lblCast->setGeometry(kSide, links, half - 1, kLinkHeight);
     lblSpellsCancel = new PanelLink(QStringLiteral("lblSpellsCancel"), QStringLiteral("Cancel"), this);
     lblSpellsCancel->setGeometry(kSide + half + 1, links, w - half - 1, kLinkHeight);
+    PanelLink::MatchCaptions({lblCast, lblSpellsCancel});
     setTabOrder(lstSpells, lblCast);
     setTabOrder(lblCast, lblSpellsCancel);
 }

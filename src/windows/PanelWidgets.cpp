@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 #include "platform/QtText.h"
 
@@ -41,6 +42,22 @@ void PanelLink::keyPressEvent(QKeyEvent* event) {
     QAbstractButton::keyPressEvent(event);
 }
 
+double PanelLink::CaptionSize(double largest) const {
+    // The caption shrinks rather than spill out of a narrow button.
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSizeF(largest);
+    while (f.pointSizeF() > 6.5 && QFontMetrics(f).horizontalAdvance(text()) > width() - 6)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    return f.pointSizeF();
+}
+
+void PanelLink::MatchCaptions(std::initializer_list<PanelLink*> links) {
+    double size = 9.5;
+    for (const PanelLink* link : links) size = std::min(size, link->CaptionSize(size));
+    for (PanelLink* link : links) link->largest_ = size;
+}
+
 void PanelLink::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -51,12 +68,9 @@ void PanelLink::paintEvent(QPaintEvent*) {
         p.setBrush(isDown() ? QColor(0x2A, 0x20, 0x15) : QColor(0x4A, 0x39, 0x25));
         p.drawRoundedRect(r, 4, 4);
     }
-    // The caption shrinks rather than spill out of a narrow button.
     QFont f = font();
     f.setBold(true);
-    f.setPointSizeF(9.5);
-    while (f.pointSizeF() > 6.5 && QFontMetrics(f).horizontalAdvance(text()) > width() - 6)
-        f.setPointSizeF(f.pointSizeF() - 0.5);
+    f.setPointSizeF(CaptionSize(largest_));
     p.setFont(f);
     const QRectF textRect = r.translated(0, isDown() ? 1 : 0);
     p.setPen(QColor(0, 0, 0, 170));

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,18 @@ public:
     PanelLink(const QString& objectName, const QString& caption, QWidget* parent);
     QSize sizeHint() const override;
 
+    // Links side by side show their captions in one size: the largest in
+    // which every one of them fits its width (set their geometry first).
+    static void MatchCaptions(std::initializer_list<PanelLink*> links);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The caption's size in points, at most this much.
+    double CaptionSize(double largest) const;
+    double largest_ = 9.5;
 };
 
 // A panel's backdrop and title, filling the panel it is put in. Esc in any of

@@ -55,8 +55,10 @@ TEST_F(Inventory, InventoryMessagesRebuildTheListEvenWhileHidden) {
     Select(3);
     Feed(NumMsg("playerinvupdate", {3, 1, 90, 0}));
     EXPECT_EQ(list().item(2)->text(), QStringLiteral("3: Gold (90)"));
-    EXPECT_EQ(list().currentRow(), 0) << "a rebuilt list selects its first line";
+    EXPECT_EQ(list().currentRow(), 2) << "a message keeps the chosen line";
     EXPECT_FALSE(InGame("picInv")->isVisible());
+    Click("picInventory");
+    EXPECT_EQ(list().currentRow(), 0) << "opening the panel selects the first line";
 }
 
 TEST_F(Inventory, UseSendsTheSelectedSlotAndDropSendsNonCurrencyWhole) {
@@ -116,7 +118,6 @@ TEST_F(Inventory, DropWindowKeepsItsSlotWhileMessagesArriveAndTheGameStandsStill
     });
     Click("lblDropItem");
     window().loop().Stop();
-    // The rebuilt list selects slot 1 (a sword); the window still drops the gold it was opened for.
     EXPECT_EQ(Sent(), (std::vector<std::string>{Wire({"MAPDROPITEM", "3", "40"})}));
 }
 
