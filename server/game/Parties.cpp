@@ -8,7 +8,8 @@
 namespace corvel::server {
 
 namespace {
-constexpr int kPartyColor = static_cast<int>(ColorCode::LightBlue);
+// Light blue is hard to read on the dark chat log; light cyan stands out.
+constexpr int kPartyColor = static_cast<int>(ColorCode::LightCyan);
 
 Session* InGameById(ServerContext& ctx, std::uint64_t id) {
     for (Session* p : ctx.players())
