@@ -42,9 +42,13 @@ bool WaitForLine(RawClient& c, const std::string& text) {
     return true;
 }
 
+// Every chance fixed, and time-driven work only where a test says `later`: the
+// tick's own timer would otherwise run it whenever the event loop turns after
+// the hand-set clock moved, say regeneration between two steps.
 ServerOptions Seeded() {
     ServerOptions o;
     o.randomSeed = 1234;
+    o.tickMs = 24 * 60 * 60 * 1000;
     return o;
 }
 
@@ -276,7 +280,7 @@ TEST_F(Living, RunningSpendsStaminaAndWithoutItAStepIsAWalk) {
     ASSERT_EQ(ann().sp, 0);
     a.drop();
     b.drop();
-    // At once, so no regeneration comes between: running claimed, walked.
+    // Running claimed, walked.
     a.send("playermove", {ann().y > 5 ? "0" : "1", "2"});
     ASSERT_TRUE(a.sync());
     EXPECT_EQ(Count(a, "playerxy"), 0);
