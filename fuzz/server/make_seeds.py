@@ -63,6 +63,16 @@ SEEDS = {
         (B | STEP, msg("playermove", 0, 2) + msg("playermove", 3, 2) + msg("needmap", "yes")
          + msg("getstats") + msg("spells") + msg("trade")),
     ]),
+    # Two players fighting each other and the Rat, which comes for them, with the clock running on
+    # for regeneration, respawns and the attack pace; then items, statistic points and searching.
+    "fight": seed(0xDA, [
+        (A | STEP, msg("playerdir", 1) + msg("attack") + msg("attack") + msg("playermove", 1, 1)),
+        (B | STEP | SETTLE, msg("playerdir", 0) + msg("attack") + msg("playermove", 2, 2) + msg("attack")),
+        (A | 0xF8 | SETTLE, msg("attack") + msg("playerdir", 3) + msg("attack") + msg("mapgetitem")),
+        (B | 0xF8 | SETTLE, msg("attack") + msg("mapdropitem", 1, 5) + msg("usestatpoint", 0)),
+        (A | 0xF8 | SETTLE, msg("attack") + msg("search", 13, 4) + msg("playermove", 3, 2)),
+        (B | 0xF8 | SETTLE, msg("attack") + msg("attack") + msg("mapgetitem")),
+    ]),
     # Messages cut at every few bytes, and a request flood against the rate limit.
     "cut_stream": seed(0x42, [(A, (msg("saymsg", "cut into pieces") * 3)[i:i + 8])
                              for i in range(0, 3 * len(msg("saymsg", "cut into pieces")), 8)]),
