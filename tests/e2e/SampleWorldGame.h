@@ -11,6 +11,7 @@
 
 #include "game/ChatLog.h"
 #include "game/GameWindow.h"
+#include "model/Clock.h"
 #include "server/game/StartingCharacter.h"
 #include "server/net/GameServer.h"
 #include "tests/e2e/QuietWorld.h"
@@ -29,7 +30,12 @@ protected:
         options.dataDir = data_.path();
         options.worldDir = QDir(BinDir()).filePath(QStringLiteral("world"));
         options.hashCost = server::HashCost::Minimal();
+        if (handClock_) {
+            options.randomSeed = 2;
+            options.tickMs = 24 * 60 * 60 * 1000;
+        }
         server_ = std::make_unique<server::GameServer>(options);
+        if (handClock_) server_->setClock(&serverClock_);
         QString error;
         ASSERT_TRUE(server_->start(error)) << error.toStdString();
         port_ = server_->listen(0, QHostAddress::LocalHost);
@@ -96,6 +102,17 @@ protected:
         return WaitFor([&] { return HasLine(c, text); }, timeoutMs);
     }
 
+    // The server's time moves on by `ms` and its time-driven work runs, as
+    // its tick would; only for a fixture that set handClock_.
+    void Later(std::int64_t ms) {
+        serverClock_.advance(ms);
+        server_->tick();
+    }
+
+    // Set in a derived fixture's constructor: the server's clock then stands
+    // still but for Later, and every chance of the game is fixed.
+    bool handClock_ = false;
+    ManualClock serverClock_;
     QTemporaryDir data_;
     std::unique_ptr<server::GameServer> server_;
     quint16 port_ = 0;
