@@ -123,7 +123,10 @@ void TryMove(Client& client) {
     if (s.AwaitingMap || !WantsToMove(client) || !MoveAllowed(client)) return;
     PlayerRecord* own = s.Own();
     if (!own) return;
-    const auto moving = static_cast<std::uint8_t>(s.ShiftHeld ? MovingState::Running : MovingState::Walking);
+    // Running takes stamina; the server takes a run without any as a walk, so it is drawn as one.
+    // Stamina never heard of (no maximum yet) does not stop a run.
+    const bool run = s.ShiftHeld && (own->MaxSP <= 0 || own->SP > 0);
+    const auto moving = static_cast<std::uint8_t>(run ? MovingState::Running : MovingState::Walking);
     const std::uint8_t dir = own->Dir;
     own->Moving = moving;
     SendPlayerMove(client);

@@ -181,7 +181,7 @@ TEST_F(Movement, AWarpTileEndsInAWaitForTheNextMap) {
     EXPECT_EQ(own().X, 7);
 }
 
-TEST_F(Movement, ShiftRunsAndTheOffsetsShrinkByEight) {
+TEST_F(Movement, ShiftRunsAndTheOffsetsShrinkByEightButNotWithoutStamina) {
     StandAt(8, 8, Direction::Up);
     Press(KEY_SHIFT);
     Press(KEY_UP);
@@ -198,6 +198,14 @@ TEST_F(Movement, ShiftRunsAndTheOffsetsShrinkByEight) {
     own().Moving = 1;
     TryMove(client());
     EXPECT_EQ(own().Y, 7);
+
+    // Out of stamina, Shift walks.
+    own().Moving = 0;
+    own().MaxSP = 20;
+    own().SP = 0;
+    TryMove(client());
+    EXPECT_EQ(own().Moving, static_cast<int>(MovingState::Walking));
+    EXPECT_EQ(Sent(), std::vector<std::string>{Wire({"playermove", "0", "1"})});
 }
 
 TEST_F(Movement, NoStepForASecondAfterACast) {
