@@ -245,6 +245,20 @@ TEST_F(Living, WornWeaponsWearOutWithEveryBlowThatLandsAndBreak) {
     EXPECT_EQ(c.waitFor("playerworneq"), (Fields{"playerworneq", "0", "0", "0", "0"}));
 }
 
+TEST_F(Living, AFullInventoryRefusesWhatLiesThereAndLeavesItOnTheGround) {
+    for (long slot = 1; slot <= LIMIT_INVENTORY; ++slot) ann().inv[slot] = {2, 0, 2}; // Sticks, no gold
+    for (int i = 0; i < 6; ++i) step(a, 2);
+    for (int i = 0; i < 5; ++i) step(a, 0); // (1,1): the gold
+    a.drop();
+    a.send("mapgetitem");
+    ASSERT_TRUE(WaitForLine(a, "Your inventory is full."));
+    ASSERT_TRUE(a.sync());
+    EXPECT_EQ(Count(a, "playerinvupdate"), 0);
+    EXPECT_EQ(Count(a, "spawnitem"), 0);
+    EXPECT_EQ(state().items[1].Num, 1);
+    EXPECT_EQ(state().items[1].Value, 40);
+}
+
 TEST_F(Living, PickedUpTileItemsComeBackAndDroppedOnesVanish) {
     for (int i = 0; i < 6; ++i) step(a, 2);
     for (int i = 0; i < 5; ++i) step(a, 0);
