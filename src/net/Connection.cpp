@@ -23,6 +23,8 @@ void Connection::InitNetwork(const QString& host, quint16 port) {
 
 bool Connection::OpenConnection() {
     if (SocketConnected()) return true;
+    // Nothing of an earlier connection may run into the first message of this one.
+    pipe_.reset();
     socket_.startConnect();
     if (socket_.host().trimmed().isEmpty()) return false;
     // A local loop ends on connect or time-out; every other event keeps flowing.

@@ -33,6 +33,8 @@ public:
     // travel on the wire. Not being connected is not a failure here.
     bool Send(const MessageBuilder& message);
 
+    // Forgets every byte received so far: the next one starts a message.
+    void StartNewStream() { pipe_.reset(); }
     // Bytes that arrived on the socket; also used by tests and the fuzzer.
     void ReceiveData(const char* data, std::size_t size) { pipe_.ReceiveData(data, size); }
 

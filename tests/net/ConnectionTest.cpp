@@ -108,3 +108,34 @@ TEST(Connection, AStalledServerMidMessageKeepsThePartForLater) {
     server.send(m.substr(2));
     ASSERT_TRUE(WaitFor([&] { return seen == 2; }));
 }
+
+// Bytes left over from one connection, the start of a message or the rest of
+// one too long to keep, must not spoil the first message of the next.
+TEST(Connection, ANewConnectionStartsWithAFreshStream) {
+    ScriptedServer server;
+    Dispatcher d;
+    std::vector<std::string> seen;
+    d.on("saymsg", [&](const MessageFields& f) { seen.push_back(f.text(1)); });
+    Connection c(d);
+    c.InitNetwork("127.0.0.1", server.port());
+    const std::string leftovers[] = {"saymsg" + std::string(1, '\0') + "hal",
+                                     std::string(MAX_MESSAGE_LENGTH + 10, 'x')};
+    for (const std::string& leftover : leftovers) {
+        seen.clear();
+        ASSERT_TRUE(c.OpenConnection());
+        ASSERT_TRUE(WaitFor([&] { return server.hasClient(); }));
+        server.send(leftover);
+        ASSERT_TRUE(
+            WaitFor([&] { return c.pipe().buffer().pending() > 0 || c.pipe().buffer().dropped() > 0; }));
+        server.disconnectClient();
+        ASSERT_TRUE(WaitFor([&] { return !c.SocketConnected(); }));
+
+        ASSERT_TRUE(c.OpenConnection());
+        ASSERT_TRUE(WaitFor([&] { return server.hasClient(); }));
+        server.send(Msg({"saymsg", "new"}));
+        ASSERT_TRUE(WaitFor([&] { return !seen.empty(); }, 1000));
+        EXPECT_EQ(seen, std::vector<std::string>{"new"});
+        server.disconnectClient();
+        ASSERT_TRUE(WaitFor([&] { return !c.SocketConnected(); }));
+    }
+}

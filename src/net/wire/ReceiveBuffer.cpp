@@ -62,6 +62,11 @@ std::optional<std::string_view> ReceiveBuffer::pop() {
     }
 }
 
+void ReceiveBuffer::reset() {
+    clear();
+    skipping_ = false;
+}
+
 void ReceiveBuffer::clear() {
     bytes_.clear();
     read_ = 0;

@@ -24,6 +24,9 @@ public:
     std::optional<std::string_view> pop();
 
     void clear();
+    // Forgets everything, also the rest of an oversized message still being dropped:
+    // the next byte appended starts a message.
+    void reset();
     // Bytes held that are not yet part of a complete message.
     std::size_t pending() const { return bytes_.size() - read_; }
     std::size_t capacity() const { return bytes_.capacity(); }
