@@ -27,13 +27,19 @@ void StartSlide(int dir, std::int16_t& xOffset, std::int16_t& yOffset);
 void AdvanceOffsets(int pixels, std::int16_t& xOffset, std::int16_t& yOffset, std::uint8_t& moving);
 
 // A relayed step of a player or an NPC: the new cell, facing and pace, and the
-// slide from the old cell.
+// slide from the old cell. A step at standing pace has no slide that would ever
+// end: the walker is simply on its new cell.
 template <typename Walker>
 void ApplyStep(Walker& w, std::uint8_t x, std::uint8_t y, std::uint8_t dir, std::uint8_t moving) {
     w.X = x;
     w.Y = y;
     w.Dir = dir;
     w.Moving = moving;
+    if (moving == static_cast<std::uint8_t>(MovingState::Standing)) {
+        w.XOffset = 0;
+        w.YOffset = 0;
+        return;
+    }
     StartSlide(w.Dir, w.XOffset, w.YOffset);
 }
 

@@ -211,7 +211,8 @@ void OnNpcMove(Client& client, F f) {
     auto x = Column(f, 2);
     auto y = Row(f, 3);
     auto dir = fields::Direction(f, 4);
-    auto moving = fields::Moving(f, 5);
+    // NPCs have no running pace: the walk of a running NPC would never end.
+    auto moving = fields::InRange<std::uint8_t>(f, 5, 0, static_cast<long>(MovingState::Walking));
     if (!slot || !x || !y || !dir || !moving) return;
     ApplyStep(client.state().MapNpcs[*slot], *x, *y, *dir, *moving);
 }

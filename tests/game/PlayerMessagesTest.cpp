@@ -69,6 +69,32 @@ TEST_F(PlayerMessages, PlayerMoveStartsTheSlideByDirection) {
     }
 }
 
+// Only walking and running slides end: a relayed step at any other pace must not
+// leave a player or an NPC drawn between two cells for good.
+TEST_F(PlayerMessages, NoStepLeavesAWalkerBetweenCells) {
+    Feed(NumMsg("spawnnpc", {1, 3, 5, 5, 0}));
+    const MapNpcRecord& npc = state().MapNpcs[1];
+    const PlayerRecord& other = state().Players[2];
+    const struct {
+        std::string message;
+        int x, y, moving; // where the walker stands afterwards, and its pace
+    } cases[] = {
+        {NumMsg("playermove", {2, 4, 4, 3, 0}), 4, 4, 0}, // standing pace: there at once
+        {NumMsg("npcmove", {1, 5, 4, 0, 0}), 5, 4, 0},
+        {NumMsg("npcmove", {1, 6, 4, 3, 2}), 5, 4, 0}, // NPCs do not run: ignored whole
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Feed(c.message);
+        const bool isNpc = c.message.starts_with("npc");
+        EXPECT_EQ(isNpc ? npc.X : other.X, c.x);
+        EXPECT_EQ(isNpc ? npc.Y : other.Y, c.y);
+        EXPECT_EQ(isNpc ? npc.Moving : other.Moving, c.moving);
+        EXPECT_EQ(isNpc ? npc.XOffset : other.XOffset, 0);
+        EXPECT_EQ(isNpc ? npc.YOffset : other.YOffset, 0);
+    }
+}
+
 TEST_F(PlayerMessages, OwnPlayerDataStopsAHeldWalkAndFillsTheSlot) {
     ClientState& s = state();
     s.Players[2].Moving = 1;
