@@ -24,18 +24,7 @@ protected:
         state().OwnSlot = kOwn;
     }
 
-    void WriteSheets() {
-        // Tiles in a distinct grey each, so a frame is easy to tell from black.
-        QImage tiles(224, 224, QImage::Format_RGB32);
-        tiles.fill(QColor(90, 120, 60));
-        tiles.save(tc.path(QStringLiteral("tiles.bmp")), "BMP");
-        QImage sprites(384, 128, QImage::Format_RGB32);
-        sprites.fill(QColor(200, 50, 50));
-        sprites.save(tc.path(QStringLiteral("sprites.bmp")), "BMP");
-        QImage items(32, 256, QImage::Format_RGB32);
-        items.fill(QColor(220, 200, 40));
-        items.save(tc.path(QStringLiteral("items.bmp")), "BMP");
-    }
+    void WriteSheets() { tc.writeSheets(); }
 
     Client& client() { return tc.client(); }
     ClientState& state() { return tc.client().state(); }

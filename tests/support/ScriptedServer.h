@@ -27,6 +27,7 @@ public:
     const std::vector<std::string>& receivedBytes() const { return receivedBytes_; }
     // Names (field 0) of the messages received so far.
     std::vector<std::string> receivedNames() const;
+    void clearReceived() { received_.clear(); }
     int connectionsAccepted() const { return accepted_; }
     bool hasClient() const { return client_ && client_->state() == QAbstractSocket::ConnectedState; }
 

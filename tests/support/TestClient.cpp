@@ -1,6 +1,7 @@
 #include "tests/support/TestClient.h"
 
 #include <QFile>
+#include <QImage>
 
 namespace corvel::test {
 
@@ -15,6 +16,19 @@ void TestClient::writeSettings(const QString& content) {
 
 void TestClient::pointAt(quint16 port) {
     writeSettings(QStringLiteral("[Settings]\r\nIP=127.0.0.1\r\nPort=%1\r\n").arg(port));
+}
+
+void TestClient::writeSheets() {
+    // Colours far from black, so a frame is easy to tell from an empty one.
+    QImage tiles(224, 224, QImage::Format_RGB32);
+    tiles.fill(QColor(90, 120, 60));
+    tiles.save(path(QStringLiteral("tiles.bmp")), "BMP");
+    QImage sprites(384, 128, QImage::Format_RGB32);
+    sprites.fill(QColor(200, 50, 50));
+    sprites.save(path(QStringLiteral("sprites.bmp")), "BMP");
+    QImage items(32, 256, QImage::Format_RGB32);
+    items.fill(QColor(220, 200, 40));
+    items.save(path(QStringLiteral("items.bmp")), "BMP");
 }
 
 Client& TestClient::start() {

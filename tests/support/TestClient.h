@@ -23,6 +23,9 @@ public:
     // Gives the client a data folder of its own (the sheets and supplied music
     // of an installed game) instead of reading them from its program folder.
     void useDataFolder(const QString& folder) { dataFolder_ = folder; }
+    // Writes small graphics sheets, each filled with one colour of its own: 49 tiles,
+    // sprites 0..3 and item pictures 0..7.
+    void writeSheets();
     // Builds the client and runs Main().
     Client& start();
 

@@ -1,5 +1,6 @@
 #include "net/wire/Dispatcher.h"
 
+#include <algorithm>
 #include <array>
 
 namespace corvel {
@@ -24,6 +25,14 @@ void Dispatcher::on(std::string_view name, MessageHandler handler) {
 
 bool Dispatcher::knows(std::string_view name) const {
     return handlers_.find(LowerCopy(name)) != handlers_.end();
+}
+
+std::vector<std::string> Dispatcher::names() const {
+    std::vector<std::string> out;
+    out.reserve(handlers_.size());
+    for (const auto& entry : handlers_) out.push_back(entry.first);
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 void Dispatcher::DispatchMessage(std::string_view message, MessageFields& fields) {

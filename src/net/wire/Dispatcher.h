@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "net/wire/MessageFields.h"
 #include "net/wire/ReceiveBuffer.h"
@@ -20,6 +21,8 @@ public:
     // Registers the handler of a (case-insensitive) message name.
     void on(std::string_view name, MessageHandler handler);
     bool knows(std::string_view name) const;
+    // Every registered name, lower-cased, in alphabetical order.
+    std::vector<std::string> names() const;
 
     // Called with field 0 as received, for every dispatched message (the debug echo).
     void setEcho(std::function<void(std::string_view)> echo) { echo_ = std::move(echo); }
@@ -52,6 +55,8 @@ public:
     void ReceiveData(const char* data, std::size_t size);
     void ReceiveData(std::string_view data) { ReceiveData(data.data(), data.size()); }
     void clear() { buffer_.clear(); }
+    // A new stream: nothing received before counts, not even a message being dropped.
+    void reset() { buffer_.reset(); }
     const ReceiveBuffer& buffer() const { return buffer_; }
 
 private:
