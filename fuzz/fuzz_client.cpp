@@ -9,8 +9,8 @@
 //                 it how many field codes follow (see Fields below); op bit 3 leaves
 //                 out the separator after the last field, op >> 4 picks the size of
 //                 the pieces it arrives in
-//           4     game-loop passes: 1 + (op >> 3 & 3), each after a step of the clock
-//                 (op >> 5: 50 ms mostly, or 0, 17, 250 or 1000 ms)
+//           4     game-loop passes: 1 + (op >> 3 & 1), each after a step of the clock
+//                 (op >> 4: 50 ms mostly, or 0, 17, 250 or 1000 ms)
 //           5     a key: the next byte picks it (bit 6 released, bit 7 auto-repeated);
 //                 op bits 3-5 hold Shift, Control and Alt
 //           6     a typed character: the next byte; op >> 3 & 3 picks Latin-1, the
@@ -401,11 +401,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 4: {
-            // Composing a frame costs far more than handling a message: a few passes at a time.
-            static constexpr std::int64_t kStepMs[8] = {50, 50, 50, 50, 0, 17, 250, 1000};
-            const int passes = 1 + (op >> 3 & 3);
+            // Composing a frame costs far more than handling a message: one or two passes at a time.
+            static constexpr std::int64_t kStepMs[16] = {50, 50, 50, 50, 50, 50, 50,  50,
+                                                         50, 50, 50, 0,  17, 17, 250, 1000};
+            const int passes = 1 + (op >> 3 & 1);
             for (int i = 0; i < passes && !fx.ended(); ++i) {
-                fx.clock().advance(kStepMs[op >> 5]);
+                fx.clock().advance(kStepMs[op >> 4]);
                 fx.pass();
                 if (!fx.ended() && fx.state().GameActive) CheckFrame(fx);
             }

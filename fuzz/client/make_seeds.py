@@ -35,10 +35,11 @@ def pieces(data, size):
 
 def passes(n=1, step=0):
     """n game-loop passes, each after {50, 0, 17, 250, 1000}[step] ms."""
+    code = [0, 11, 12, 14, 15][step]
     out = b""
     while n > 0:
-        out += bytes([4 | (min(n, 4) - 1) << 3 | (step + 3 if step else 0) << 5])
-        n -= 4
+        out += bytes([4 | (min(n, 2) - 1) << 3 | code << 4])
+        n -= 2
     return out
 
 
@@ -101,6 +102,9 @@ SEEDS = {
     "spawns_and_doors": raw(msg("spawnitem", 5, 3, 1, 0, 6, 6) + msg("spawnnpc", 3, 4, 9, 9, 2)
                             + msg("npcdead", 1) + msg("mapkey", 8, 2, 1) + msg("weather", 2) + msg("time", 1))
     + passes(2) + raw(msg("mapkey", 8, 2, 0)) + passes(1),
+    "definitions": raw(msg("updateitem", 1, "Sword", 2, 1) + msg("updateitem", 255, "Gold", 7, 12)
+                       + msg("updatenpc", 1, "Rat", 3) + msg("updatenpc", 2, "Guard", 1)
+                       + msg("updateshop", 1, "Smithy") + msg("updatespell", 1, "Heal")) + passes(1),
     "keys": key(UP) + passes(3) + key(UP, release=True) + key(SHIFT) + key(RIGHT) + passes(4)
     + key(RIGHT, release=True) + key(SHIFT, release=True) + key(CONTROL) + passes(2)
     + key(CONTROL, release=True) + key(RETURN) + typed("hello there") + key(RETURN) + passes(1)
