@@ -160,11 +160,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
             if (h.fixture.client().dispatcher().knows(lower)) ++h.dispatched[lower];
         });
     }
-    // libFuzzer ends with exit(): the temporary program folder goes then.
+    // libFuzzer ends with exit(), after which some of Qt's globals are gone: the
+    // client and its windows stay as they are (still reachable, so no leak) and
+    // only the temporary program folder is removed.
     std::atexit([] {
         if (TheHarness->countHandlers) PrintHandlerCounts(*TheHarness);
-        delete TheHarness;
-        TheHarness = nullptr;
+        TheHarness->fixture.RemoveProgramFolder();
     });
     return 0;
 }

@@ -156,6 +156,10 @@ void GameClientFixture::pass() {
     window().loop().OnTimer();
 }
 
+void GameClientFixture::RemoveProgramFolder() {
+    QDir(tc_.folder()).removeRecursively();
+}
+
 void GameClientFixture::reset() {
     Client& c = client();
     GameWindow& w = window();

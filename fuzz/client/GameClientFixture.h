@@ -65,6 +65,9 @@ public:
     // cache, receive buffer, held keys, dialogs and display.
     void reset();
 
+    // For the end of the process, when the client itself is not destroyed.
+    void RemoveProgramFolder();
+
     // The messages a server sends to bring a client into the game.
     static std::string EntryMessages();
 

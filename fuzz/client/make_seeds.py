@@ -105,6 +105,9 @@ SEEDS = {
     "definitions": raw(msg("updateitem", 1, "Sword", 2, 1) + msg("updateitem", 255, "Gold", 7, 12)
                        + msg("updatenpc", 1, "Rat", 3) + msg("updatenpc", 2, "Guard", 1)
                        + msg("updateshop", 1, "Smithy") + msg("updatespell", 1, "Heal")) + passes(1),
+    "spells_and_trade": raw(msg("spells", *([1, 2, 0, 255] + [0] * 16))) + passes(1)
+    + raw(msg("trade", 1, 1, *([1, 2, 3, 4] * 3 + [0, 0, 0, 0] * 5))) + passes(1)
+    + raw(msg("trade", 2, 0, *([5, 1, 255, 9] * 8))) + bytes([EVENTS]),
     "keys": key(UP) + passes(3) + key(UP, release=True) + key(SHIFT) + key(RIGHT) + passes(4)
     + key(RIGHT, release=True) + key(SHIFT, release=True) + key(CONTROL) + passes(2)
     + key(CONTROL, release=True) + key(RETURN) + typed("hello there") + key(RETURN) + passes(1)
