@@ -119,6 +119,14 @@ void Accounts::checkPassword(Session& s, const MessageFields& f,
                                   (seconds == 1 ? " second" : " seconds") + " and try again.",
                               s.failedLogins >= ctx_.options().maxFailedLogins);
     }
+    // The back-off learns of a failure only once its check has ended: many tries sent at once
+    // would all be hashed before it does.
+    if (!startCheck(s, nameKey)) {
+        Wipe(password);
+        ++s.failedLogins;
+        return ctx_.sendAlert(s, "Too many login attempts at once. Please wait a moment and try again.",
+                              s.failedLogins >= ctx_.options().maxFailedLogins);
+    }
     const auto account = ctx_.storage().findAccount(name);
     // Unknown accounts are checked against a dummy hash, so they take as long as a wrong password.
     const std::string hash = account ? account->passwordHash : dummyHash_;
@@ -142,8 +150,31 @@ void Accounts::checkPassword(Session& s, const MessageFields& f,
             }
             accountFailures_.succeeded(nameKey);
             verified(session, *account);
-        });
+        },
+        [this, address = s.address, nameKey] { endCheck(address, nameKey); });
     Wipe(password);
+}
+
+bool Accounts::startCheck(const Session& s, const std::string& nameKey) {
+    const auto running = [](const std::unordered_map<std::string, int>& counts, const std::string& key) {
+        const auto it = counts.find(key);
+        return it == counts.end() ? 0 : it->second;
+    };
+    if (running(checksByAddress_, s.address) >= ctx_.options().passwordChecksPerAddress ||
+        running(checksByAccount_, nameKey) >= ctx_.options().passwordChecksPerAccount)
+        return false;
+    ++checksByAddress_[s.address];
+    ++checksByAccount_[nameKey];
+    return true;
+}
+
+void Accounts::endCheck(const std::string& address, const std::string& nameKey) {
+    const auto release = [](std::unordered_map<std::string, int>& counts, const std::string& key) {
+        const auto it = counts.find(key);
+        if (it != counts.end() && --it->second <= 0) counts.erase(it);
+    };
+    release(checksByAddress_, address);
+    release(checksByAccount_, nameKey);
 }
 
 void Accounts::onDelAccount(Session& s, const MessageFields& f) {

@@ -15,7 +15,8 @@ namespace corvel::server {
 // New accounts, logins and account deletion. Passwords are checked and hashed
 // on the password pool; one connection at a time may use an account. Wrong
 // passwords slow further tries down per account name and per address, before
-// any hashing, and new accounts are limited per connection and per address.
+// any hashing, as does a burst of checks running at once; new accounts are
+// limited per connection and per address.
 class Accounts : public Feature {
 public:
     explicit Accounts(ServerContext& ctx);
@@ -31,6 +32,11 @@ private:
     void checkPassword(Session& s, const MessageFields& f,
                        std::function<void(Session&, const AccountRow&)> verified);
 
+    // Counts a password check of `s` for the account name; false (nothing counted) when the
+    // address or the name has as many running as it may.
+    bool startCheck(const Session& s, const std::string& nameKey);
+    void endCheck(const std::string& address, const std::string& nameKey);
+
     // Whether `s` may make a new account now; counts it when it may.
     bool takeAccountCreation(Session& s);
     void forgetOldAttempts();
@@ -44,6 +50,8 @@ private:
     std::set<std::int64_t> inUse_;
     Backoff accountFailures_;
     Backoff addressFailures_;
+    std::unordered_map<std::string, int> checksByAddress_; // password checks running
+    std::unordered_map<std::string, int> checksByAccount_; // by case-folded account name
     std::unordered_map<std::string, Creations> creations_; // by address
     std::string dummyHash_; // verified against for unknown accounts, so both cases cost the same
 };

@@ -124,9 +124,12 @@ public:
     // ---- Work off the event loop ----
     // Runs `job` on the password pool and `done` back on the event loop with its
     // result, if the session is still open by then. Front-end requests of the
-    // session wait (When::FrontEnd) while it runs.
+    // session wait (When::FrontEnd) while it runs. `release` runs on the event loop
+    // when the job has ended, just before `done`, even when the session has closed:
+    // what was counted for the job is given back there.
     virtual void runPasswordJob(Session& s, std::function<bool()> job,
-                                std::function<void(Session&, bool)> done) = 0;
+                                std::function<void(Session&, bool)> done,
+                                std::function<void()> release = {}) = 0;
 
     // ---- Storage ----
     virtual Database& storage() = 0;

@@ -28,6 +28,10 @@ struct ServerOptions {
     int freeLoginFailuresPerAddress = 10;
     int maxLoginWaitSeconds = 60;
     int loginFailureMemorySeconds = 900;
+    // Password checks running at once per address and per account name; more are refused at
+    // once, so a burst of guesses cannot fill the hashing threads before the back-off learns of it.
+    int passwordChecksPerAddress = 2;
+    int passwordChecksPerAccount = 1;
     // New accounts: at most this many per connection, and per address in an hour.
     int accountsPerConnection = 2;
     int accountsPerAddressPerHour = 5;

@@ -335,21 +335,23 @@ void GameServer::closeIdleSessions() {
 }
 
 void GameServer::runPasswordJob(Session& s, std::function<bool()> job,
-                                std::function<void(Session&, bool)> done) {
+                                std::function<void(Session&, bool)> done, std::function<void()> release) {
     s.passwordJobRunning = true;
     const std::uint64_t id = s.id;
-    pool_.start([this, id, job = std::move(job), done = std::move(done)]() mutable {
-        const bool result = job();
-        QMetaObject::invokeMethod(
-            this,
-            [this, id, result, done = std::move(done)] {
-                const auto it = sessions_.find(id);
-                if (it == sessions_.end() || it->second->closing) return;
-                it->second->passwordJobRunning = false;
-                done(*it->second, result);
-            },
-            Qt::QueuedConnection);
-    });
+    pool_.start(
+        [this, id, job = std::move(job), done = std::move(done), release = std::move(release)]() mutable {
+            const bool result = job();
+            QMetaObject::invokeMethod(
+                this,
+                [this, id, result, done = std::move(done), release = std::move(release)] {
+                    if (release) release();
+                    const auto it = sessions_.find(id);
+                    if (it == sessions_.end() || it->second->closing) return;
+                    it->second->passwordJobRunning = false;
+                    done(*it->second, result);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 // ---- Sending -------------------------------------------------------------------

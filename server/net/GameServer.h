@@ -102,8 +102,8 @@ private:
     void sendToGame(const std::string& message, const Session* except) override;
     void sendToStaff(const std::string& message, int minAccess) override;
     void disconnect(Session& s) override { closeSession(s, true); }
-    void runPasswordJob(Session& s, std::function<bool()> job,
-                        std::function<void(Session&, bool)> done) override;
+    void runPasswordJob(Session& s, std::function<bool()> job, std::function<void(Session&, bool)> done,
+                        std::function<void()> release) override;
     Database& storage() override { return db_; }
     bool saveCharacter(const CharacterRow& character) override;
 

@@ -2,10 +2,14 @@
 // accounts, and connections that say nothing.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <memory>
 #include <vector>
 
 #include "ServerHarness.h"
+#include "net/wire/MessageBuilder.h"
 
 namespace corvel::server::testing {
 namespace {
@@ -122,6 +126,76 @@ TEST(ServerAbuse, PasswordGuessesSlowDownPerAccountAndPerAddress) {
         EXPECT_EQ(Guess(h, 5, "name" + std::to_string(i)), "Wrong account name or password.");
     EXPECT_EQ(Guess(h, 5, "name10").rfind("Too many wrong passwords.", 0), 0u);
     EXPECT_EQ(Guess(h, 6, "name10"), "Wrong account name or password.");
+}
+
+TEST(ServerAbuse, PasswordChecksRunningAtOnceAreCappedPerAddressAndPerAccount) {
+    ServerHarness h;
+    GameServer& server = h.server();
+    ASSERT_TRUE(server.database().createAccount("Zed", HashPassword("pw123456", HashCost::Minimal())));
+    // Connections fed by hand: the checks they start cannot end before the test settles them.
+    using Connection = std::pair<std::uint64_t, QPointer<StandInSocket>>;
+    std::vector<QPointer<StandInSocket>> sockets;
+    const auto connect = [&](int address) {
+        sockets.emplace_back(new StandInSocket(Loopback(address)));
+        return Connection{server.adoptConnection(sockets.back()), sockets.back()};
+    };
+    const auto guess = [&](Connection& c, const std::string& name) {
+        const std::string m =
+            MessageBuilder("login").text(name).text("not-the-password").text("1").text("0").text("0").build();
+        server.receiveBytes(c.first, m.data(), m.size());
+    };
+    const auto settle = [&] {
+        server.finishPendingWork(); // the checks end and answer...
+        server.finishPendingWork(); // ...and what they answered goes out
+    };
+    // The alerts the connection was sent since last asked.
+    using Texts = std::vector<std::string>;
+    const auto alerts = [](Connection& c) {
+        ReceiveBuffer buffer;
+        buffer.append(c.second->written.data(), c.second->written.size());
+        c.second->written.clear();
+        Texts texts;
+        while (auto m = buffer.pop()) {
+            const Fields f = Split(*m);
+            if (f.size() > 1 && f[0] == "alertmsg") texts.push_back(f[1]);
+        }
+        return texts;
+    };
+    const Texts atOnce{"Too many login attempts at once. Please wait a moment and try again."};
+    const Texts wrong{"Wrong account name or password."};
+
+    auto a1 = connect(2), a2 = connect(2), a3 = connect(2), b1 = connect(3), b2 = connect(3);
+    guess(a1, "Zed");
+    guess(a2, "Zoe");
+    guess(a3, "Ann"); // a third from that address
+    guess(b1, "ZED"); // a second at that account, from elsewhere
+    guess(b2, "ann"); // neither its address nor the name is busy
+    settle();
+    EXPECT_EQ(alerts(a3), atOnce);
+    EXPECT_EQ(alerts(b1), atOnce);
+    for (auto* c : {&a1, &a2, &b2}) EXPECT_EQ(alerts(*c), wrong);
+    guess(a3, "Ann"); // the checks that ended gave their places back
+    guess(b1, "Zed");
+    settle();
+    EXPECT_EQ(alerts(a3), wrong);
+    EXPECT_EQ(alerts(b1), wrong);
+
+    // Checks whose connections hung up give their places back too.
+    auto c1 = connect(4), c2 = connect(4);
+    guess(c1, "Zed");
+    guess(c2, "Zoe");
+    c1.second->hangUp();
+    c2.second->hangUp();
+    settle();
+    auto c3 = connect(4), c4 = connect(4);
+    guess(c3, "Zed");
+    guess(c4, "Zoe");
+    settle();
+    EXPECT_EQ(alerts(c3), wrong);
+    EXPECT_EQ(alerts(c4), wrong);
+    for (auto& s : sockets)
+        if (s) s->hangUp(); // the server deletes the sockets of connections it closes
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(ServerAbuse, AccountCreationIsLimitedPerConnectionAndPerAddress) {

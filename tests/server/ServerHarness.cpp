@@ -208,6 +208,22 @@ void ServerHarness::restart() {
     build(options_);
 }
 
+StandInSocket::StandInSocket(const QHostAddress& peer) {
+    setOpenMode(QIODevice::ReadWrite | QIODevice::Unbuffered);
+    setSocketState(QAbstractSocket::ConnectedState);
+    if (!peer.isNull()) setPeerAddress(peer);
+}
+
+void StandInSocket::hangUp() {
+    setSocketState(QAbstractSocket::UnconnectedState);
+    emit disconnected();
+}
+
+qint64 StandInSocket::writeData(const char* data, qint64 size) {
+    written.append(data, static_cast<std::size_t>(size));
+    return size;
+}
+
 Fields Split(std::string_view message) {
     Fields out;
     std::size_t start = 0;

@@ -99,6 +99,21 @@ private:
     std::deque<Fields> queue_;
 };
 
+// A connection the test feeds by hand (GameServer::adoptConnection, receiveBytes): what a
+// request starts cannot end before the test lets the event loop run. Its peer is gone as soon
+// as the test says so; what it is given to send is kept, not sent.
+class StandInSocket : public QTcpSocket {
+public:
+    explicit StandInSocket(const QHostAddress& peer = QHostAddress());
+    void hangUp();
+
+    std::string written;
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override;
+    qint64 readData(char*, qint64) override { return 0; }
+};
+
 Fields Split(std::string_view message);
 long Num(const Fields& f, std::size_t i);
 

@@ -25,7 +25,8 @@ std::string Alert(RawClient& c) {
 
 TEST(ServerLifecycle, ALoginRacingTheDeletionOfItsAccountIsRefused) {
     ServerOptions options;
-    options.passwordThreads = 1; // password checks finish in the order they were asked for
+    options.passwordThreads = 1;          // password checks finish in the order they were asked for
+    options.passwordChecksPerAccount = 2; // let the login reach its check; it races the deletion there
     ServerHarness h(options);
     // A costly hash, so the deletion's check still runs when the login arrives.
     const HashCost slow{3, 32u * 1024 * 1024};
@@ -125,28 +126,6 @@ INSERT INTO inventory VALUES (7, 1, 1, 25, 0);
     ASSERT_TRUE(db.createAccount("Newer", "h3"));
     EXPECT_GT(db.findAccount("Newer")->id, 2);
 }
-
-// A connection whose peer is gone as soon as it says so; what it is given to send is kept, not sent.
-class StandInSocket : public QTcpSocket {
-public:
-    StandInSocket() {
-        setOpenMode(QIODevice::ReadWrite | QIODevice::Unbuffered);
-        setSocketState(QAbstractSocket::ConnectedState);
-    }
-    void hangUp() {
-        setSocketState(QAbstractSocket::UnconnectedState);
-        emit disconnected();
-    }
-
-    std::string written;
-
-protected:
-    qint64 writeData(const char* data, qint64 size) override {
-        written.append(data, static_cast<std::size_t>(size));
-        return size;
-    }
-    qint64 readData(char*, qint64) override { return 0; }
-};
 
 TEST(ServerLifecycle, AServerStoppedRightAfterItsClientsHungUpEndsCleanly) {
     auto h = std::make_unique<ServerHarness>();
