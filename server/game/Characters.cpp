@@ -114,6 +114,11 @@ void Characters::enterGame(Session& s, int slot) {
         c.x = world.start.x;
         c.y = world.start.y;
     }
+    // Another player may stand on the saved cell, or the map may have changed under it: the
+    // character arrives on the nearest free cell it may enter, as on any arrival.
+    const Cell arrival = ctx_.openCellNear(&s, c.map, c.x, c.y);
+    c.x = arrival.x;
+    c.y = arrival.y;
     if (c.dir < 0 || c.dir > 3) c.dir = static_cast<int>(Direction::Down);
     const Vitals max = MaxVitals(world.classRecord(c.classIndex), c.level);
     c.hp = std::clamp(c.hp, 0, max.hp);

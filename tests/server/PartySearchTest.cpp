@@ -32,11 +32,10 @@ struct Players : ::testing::Test {
 TEST_F(Players, SearchNamesWhoStandsAndWhatLiesOnACell) {
     a.send("search", {"2", "2"}); // an item tile with 25 gold
     EXPECT_EQ(Told(a), "You see 25 Gold.");
-    h.clock().advance(500);
-    a.send("playermove", {"0", "1"}); // Ann up to (7,5); the others stay on the start point
-    ASSERT_TRUE(a.sync());
-    a.send("search", {"7", "6"});
+    // Ann stands on the start point (7,6); those who came after her beside it.
+    a.send("search", {"7", "5"});
     EXPECT_EQ(Told(a), "You see Ben (level 1).");
+    a.send("search", {"6", "6"});
     EXPECT_EQ(Told(a), "You see Cat (level 1).");
     for (const Fields& bad : {Fields{"16", "2"}, Fields{"2", "12"}, Fields{"-1", "0"}, Fields{"x"}, Fields{}})
         a.send("search", bad);

@@ -158,7 +158,7 @@ struct TwoPlayers : ::testing::Test {
         slotB = b.enterGame();
         ASSERT_NE(slotA, 0);
         ASSERT_NE(slotB, 0);
-        // Ben arrived on Ann's map at the start point: Ann stands there too, so move Ann aside first.
+        // Ann stands on the start point (7,6); Ben, who came after her, on the nearest free cell (7,5).
         a.drop();
         b.drop();
     }
@@ -171,13 +171,13 @@ struct TwoPlayers : ::testing::Test {
 };
 
 TEST_F(TwoPlayers, EachSeesTheOtherArriveWalkAndTalk) {
-    step(a, 0); // Ann up to (7,5)
+    step(a, 1); // Ann down to (7,7)
     const Fields seen = b.waitFor("playermove");
     ASSERT_EQ(seen.size(), 6u);
     EXPECT_EQ(Num(seen, 1), slotA);
     EXPECT_EQ(Num(seen, 2), 7);
-    EXPECT_EQ(Num(seen, 3), 5);
-    EXPECT_EQ(Num(seen, 4), 0);
+    EXPECT_EQ(Num(seen, 3), 7);
+    EXPECT_EQ(Num(seen, 4), 1);
     EXPECT_EQ(Num(seen, 5), 1);
     EXPECT_FALSE(a.receives("playermove", 100)); // not echoed to the mover
 
@@ -229,9 +229,11 @@ TEST_F(TwoPlayers, InformationRequestsAnswerAsChatLines) {
 }
 
 TEST_F(TwoPlayers, MovesAreCheckedAgainstTheMapAndOtherPlayers) {
-    // Ann and Ben both stand on (7,6): a step onto the other's cell is refused.
+    // A step onto the other's cell is refused.
     step(a, 1); // Ann to (7,7)
     ASSERT_FALSE(b.waitFor("playermove").empty());
+    step(b, 1); // Ben to (7,6), where she stood
+    ASSERT_FALSE(a.waitFor("playermove").empty());
     step(b, 1); // Ben into Ann
     const Fields back = b.waitFor("playerxy");
     EXPECT_EQ(Num(back, 1), 7);
@@ -486,8 +488,8 @@ TEST(ServerFlow, AKeyOpenTileOpensTheDoorForAWhile) {
 }
 
 TEST_F(TwoPlayers, LeavingSavesThePositionAndEmptiesTheSlotForOthers) {
-    step(a, 0);
-    step(a, 0);
+    step(a, 1);
+    step(a, 1);
     b.waitFor("playermove");
     a.close();
     const Fields gone = b.waitFor("playerdata");
@@ -499,8 +501,29 @@ TEST_F(TwoPlayers, LeavingSavesThePositionAndEmptiesTheSlotForOthers) {
     again.send("usechar", {"1"});
     const Fields own = again.waitFor("playerdata");
     EXPECT_EQ(Num(own, 5), 7);
-    EXPECT_EQ(Num(own, 6), 4);
-    EXPECT_EQ(Num(own, 7), 0);
+    EXPECT_EQ(Num(own, 6), 8);
+    EXPECT_EQ(Num(own, 7), 1);
+}
+
+TEST_F(TwoPlayers, EnteringWhereAnotherPlayerStandsArrivesOnTheNearestFreeCell) {
+    // Ben entered on the start point after Ann: beside her, not on her.
+    const CharacterRow& ben = *h.server().player(slotB)->character;
+    EXPECT_EQ(ben.x, 7);
+    EXPECT_EQ(ben.y, 5);
+    // Ann leaves on (7,7), Ben takes that cell, and Ann comes back beside him.
+    step(a, 1);
+    a.close();
+    ASSERT_EQ(b.waitFor("playerdata").at(2), "");
+    step(b, 1);
+    step(b, 1);
+    EXPECT_EQ(ben.y, 7);
+    RawClient again(h.port());
+    again.login("Anna", "pw123456");
+    again.send("usechar", {"1"});
+    const Fields own = again.waitFor("playerdata");
+    EXPECT_EQ(Num(own, 5), 7);
+    EXPECT_EQ(Num(own, 6), 6);
+    EXPECT_EQ(Num(b.waitFor("playerdata"), 6), 6);
 }
 
 TEST(ServerFlow, PositionSurvivesARestart) {

@@ -288,7 +288,7 @@ TEST_F(Staff, AccessLevelsAreSetWithinTheRulesAndKept) {
     EXPECT_EQ(Chat(a).at(1), "Ben now has access level 2.");
     // Now a map maker, Ben may warp, but not set access.
     b.send("REQUESTLOCATION");
-    EXPECT_EQ(Chat(b).at(1), "You are on map 1 (Town) at 7, 6.");
+    EXPECT_EQ(Chat(b).at(1), "You are on map 1 (Town) at 7, 5."); // beside Ann, on the start point
     b.send("SETACCESS", {"Ben", "4"});
     EXPECT_EQ(Chat(b).at(1), kRefused);
 

@@ -288,14 +288,14 @@ TEST_F(Living, RunningSpendsStaminaAndWithoutItAStepIsAWalk) {
     RawClient b(h.port());
     ASSERT_NE(Join(b, "Benno", "Ben"), 0);
     b.drop();
-    step(a, 0, 2);
+    step(a, 1, 2); // down: Ben arrived above Ann
     EXPECT_EQ(a.waitFor("playersp"), (Fields{"playersp", "20", "19"}));
     for (int i = 0; i < 80 && ann().sp > 0; ++i) step(a, i % 2 == 0 ? 1 : 0, 2);
     ASSERT_EQ(ann().sp, 0);
     a.drop();
     b.drop();
     // Running claimed, walked.
-    a.send("playermove", {ann().y > 5 ? "0" : "1", "2"});
+    a.send("playermove", {ann().y > 6 ? "0" : "1", "2"});
     ASSERT_TRUE(a.sync());
     EXPECT_EQ(Count(a, "playerxy"), 0);
     EXPECT_EQ(Num(b.waitFor("playermove"), 5), 1);
@@ -306,8 +306,8 @@ TEST_F(Living, HittingAPlayerMarksTheStrikerAndGuardsGoForTheMarked) {
     RawClient b(h.port());
     const int slotB = Join(b, "Benno", "Ben");
     ASSERT_NE(slotB, 0);
-    step(b, 1);             // Ben to (7,7), below Ann
-    place(1, Guard, 11, 6); // four cells from Ann: just in sight
+    a.send("playerdir", {"0"}); // Ben arrived above Ann, on (7,5): she faces him
+    place(1, Guard, 11, 6);     // four cells from Ann: just in sight
     b.drop();
     a.drop();
     later(1000);
@@ -341,7 +341,7 @@ TEST_F(Garden, PlayersCannotHurtEachOtherOnASafeMap) {
     RawClient b(h.port());
     const int slotB = Join(b, "Benno", "Ben");
     ASSERT_NE(slotB, 0);
-    step(b, 1); // Ben to (7,7), below Ann
+    a.send("playerdir", {"0"}); // Ben arrived above Ann, on (7,5): she faces him
     b.drop();
     for (int i = 0; i < 5; ++i) {
         later(1000);
