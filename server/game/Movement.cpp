@@ -25,16 +25,22 @@ void Movement::onPlayerMove(Session& s, const MessageFields& f) {
     CharacterRow& c = *s.character;
     const auto dir = f.numberAs<std::uint8_t>(1);
     const auto moving = f.numberAs<std::uint8_t>(2);
-    const auto refuse = [&] { ctx_.send(s, MessageBuilder("playerxy").number(c.x).number(c.y).build()); };
-    if (!dir || *dir > 3 || !moving || (*moving != 1 && *moving != 2)) return refuse();
+    const MapRecord& map = *ctx_.world().map(c.map);
+    const auto target = dir && *dir <= 3 ? StepTarget(c.x, c.y, *dir) : std::nullopt;
+    // A client that steps onto a warp waits for the map it leads to; when the step is refused,
+    // checking its own map again ends that wait.
+    const bool ontoWarp = target && IsType(map.Tile.at(target->x, target->y), TileAttribute::Warp);
+    const auto refuse = [&] {
+        ctx_.send(s, MessageBuilder("playerxy").number(c.x).number(c.y).build());
+        if (ontoWarp) ctx_.recheckMap(s);
+    };
+    if (!target || !moving || (*moving != 1 && *moving != 2)) return refuse();
     // Running takes stamina; without it the step counts as a walk.
     const bool running = *moving == 2 && c.sp >= RUN_SP_COST;
     const int pace = running ? 2 : 1;
-    const MapRecord& map = *ctx_.world().map(c.map);
     MapState& st = ctx_.mapState(c.map);
-    const auto target = StepTarget(c.x, c.y, *dir);
     c.dir = *dir;
-    if (!target || !TileEnterable(map, target->x, target->y, st.doors.get(target->x, target->y) != 0) ||
+    if (!TileEnterable(map, target->x, target->y, st.doors.get(target->x, target->y) != 0) ||
         ctx_.cellTaken(&s, c.map, target->x, target->y) || !s.pacer.allow(ctx_.now(), pace))
         return refuse();
     c.x = target->x;
@@ -55,6 +61,8 @@ void Movement::onPlayerMove(Session& s, const MessageFields& f) {
         TileGrid::contains(tile.Data2, tile.Data3)) {
         const Cell arrival = ctx_.openCellNear(&s, tile.Data1, tile.Data2, tile.Data3);
         ctx_.changeMap(s, tile.Data1, arrival.x, arrival.y);
+    } else if (IsType(tile, TileAttribute::Warp)) {
+        ctx_.recheckMap(s); // a warp to nowhere: the client waits all the same
     }
 }
 

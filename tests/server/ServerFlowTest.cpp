@@ -401,6 +401,27 @@ TEST_F(TwoPlayers, SteppingOnAWarpMovesThePlayer) {
     EXPECT_EQ(Num(b.waitFor("playerdata"), 4), 3);
 }
 
+TEST_F(TwoPlayers, ARefusedStepOntoAWarpEndsTheClientsWaitForAMap) {
+    // (7,6) -> (10,3): three right, three up; the warp at (10,2) is one more step up.
+    for (int i = 0; i < 3; ++i) step(a, 3);
+    for (int i = 0; i < 3; ++i) step(a, 0);
+    a.drop();
+    a.send("playermove", {"0", "1"}); // at once: faster than walking, so refused
+    EXPECT_EQ(a.waitFor("playerxy"), (Fields{"playerxy", "10", "3"}));
+    // The client waits for a map once it steps onto a warp: checking its own one ends that.
+    EXPECT_EQ(Num(a.waitFor("checkformap"), 1), 1);
+    a.send("needmap", {"no"});
+    EXPECT_FALSE(a.waitFor("mapdone").empty());
+    // A refused step elsewhere is only put back.
+    a.send("playermove", {"2", "1"});
+    EXPECT_EQ(a.waitFor("playerxy"), (Fields{"playerxy", "10", "3"}));
+    ASSERT_TRUE(a.sync());
+    EXPECT_TRUE(a.pending().empty()) << a.pendingNames().front();
+    // In its time the step goes through the warp.
+    step(a, 0);
+    EXPECT_EQ(Num(a.waitFor("checkformap"), 1), 3);
+}
+
 TEST_F(TwoPlayers, ItemsArePickedUpAndAKeyOpensItsDoor) {
     for (int i = 0; i < 5; ++i) step(a, 2); // (2,6)
     for (int i = 0; i < 4; ++i) step(a, 0); // (2,2): the gold
