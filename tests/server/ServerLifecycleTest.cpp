@@ -176,6 +176,10 @@ TEST(ServerLifecycle, RepliesGoOutAtTheEndOfTheTurnAndAClosedConnectionGetsItsLa
     if (!gone.isNull()) {
         EXPECT_EQ(gone->written, "");
     }
+    // The server deletes the sockets of the connections it closes.
+    for (const QPointer<StandInSocket>& s : {asking, closed, gone})
+        if (s) s->hangUp();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(ServerLifecycle, TheDataFolderAndItsFilesAreTheServersAlone) {
