@@ -1,5 +1,6 @@
 #include "server/game/MapChange.h"
 
+#include "net/wire/MapFields.h"
 #include "net/wire/MessageBuilder.h"
 #include "server/game/PlayerData.h"
 #include "server/rules/Names.h"
@@ -10,15 +11,8 @@ namespace {
 
 std::string MapDataMessage(int num, const MapRecord& map) {
     MessageBuilder m("mapdata");
-    m.number(num).text(map.Name.trimmed()).number(map.Revision).number(map.Moral);
-    m.number(map.Up).number(map.Down).number(map.Left).number(map.Right).number(map.Music);
-    m.number(map.BootMap).number(map.BootX).number(map.BootY).number(map.Shop);
-    for (int i = 0; i < MAP_TILE_COUNT; ++i) {
-        const TileRecord& t = map.Tile.byIndex(i);
-        m.number(t.Ground).number(t.Mask).number(t.Anim).number(t.Fringe);
-        m.number(t.Type).number(t.Data1).number(t.Data2).number(t.Data3);
-    }
-    for (long n = 1; n <= LIMIT_MAP_NPCS; ++n) m.number(map.Npc[n]);
+    m.number(num);
+    AppendMapFields(m, map);
     return m.build();
 }
 

@@ -26,8 +26,8 @@ public:
     // A shop's offers arrived: the trade window, modal.
     virtual void ShowTrade(const TradeOffer& offer) { (void)offer; }
     // A mouse press on the map view (`buttons` is the button pressed) or a move
-    // over it (`buttons` are those held), at map pixel (x, y). The map editor
-    // paints here while it is open; a press then searches the cell as well.
+    // over it (`buttons` are those held), at map pixel (x, y), after the game
+    // window's map editor has painted with it; a press then searches the cell.
     virtual void PaintAt(Qt::MouseButtons buttons, int x, int y) {
         (void)buttons;
         (void)x;

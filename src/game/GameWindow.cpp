@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "editor/Editors.h"
+#include "editor/MapEditorPanel.h"
 #include "game/ChatLine.h"
 #include "game/ChatLog.h"
 #include "game/GameActions.h"
@@ -232,16 +234,20 @@ GameWindow::GameWindow(Client& client)
 
     loop_ = std::make_unique<GameLoop>(client_, display_, *screen_, keyboard_);
     hooks_ = std::make_unique<GameHooks>();
+    editors_ = std::make_unique<Editors>(client_, *this);
 
     // Any button pressed on the map may paint (editor) and then searches the cell.
     screen_->SetPressHandler([this](int x, int y, Qt::MouseButton button) {
         // A press on the map gives the keys back to the game, from a panel's list too.
         if (isActiveWindow()) setFocus(Qt::MouseFocusReason);
+        editors_->PaintAt(button, x, y);
         hooks_->PaintAt(button, x, y);
         SearchAt(client_, x, y);
     });
-    screen_->SetMoveHandler(
-        [this](int x, int y, Qt::MouseButtons buttons) { hooks_->PaintAt(buttons, x, y); });
+    screen_->SetMoveHandler([this](int x, int y, Qt::MouseButtons buttons) {
+        editors_->PaintAt(buttons, x, y);
+        hooks_->PaintAt(buttons, x, y);
+    });
 
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
@@ -296,7 +302,6 @@ void GameWindow::BuildPanel() {
     const QRect lower(kInset, kButtonTop - 6, PANEL_WIDTH - 2 * kInset, MAP_VIEW_HEIGHT - kButtonTop);
     picInv_ = MakeHiddenPanel(QStringLiteral("picInv"), panel_, lower);
     picPlayerSpells_ = MakeHiddenPanel(QStringLiteral("picPlayerSpells"), panel_, lower);
-    picMapEditor_ = MakeHiddenPanel(QStringLiteral("picMapEditor"), panel_, lower);
 }
 
 void GameWindow::Enter() {
@@ -337,10 +342,23 @@ void GameWindow::SetVitalText(Vital vital, const QString& text) {
 }
 
 void GameWindow::CloseMapEditor() {
-    picMapEditor_->hide();
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        const QString name = w->objectName();
-        if (name == QStringLiteral("frmMapWarp") || name == QStringLiteral("frmMapProperties")) w->close();
+    editors_->CloseMapEditor();
+}
+
+void GameWindow::ShowMapEditorColumn(bool show) {
+    MapEditorPanel& column = editors_->panel();
+    const int base = MARGIN + MAP_VIEW_WIDTH + MARGIN + PANEL_WIDTH + MARGIN;
+    const int wide = base + MapEditorPanel::WIDTH + MARGIN;
+    column.move(base, MARGIN);
+    column.setVisible(show);
+    setMinimumWidth(show ? wide : base);
+    if (show && width() < wide) {
+        editorWidening_ = wide - width();
+        resize(wide, height());
+    } else if (!show && editorWidening_ > 0) {
+        // Give back only what opening took; a width the user chose stays.
+        resize(std::max(base, width() - editorWidening_), height());
+        editorWidening_ = 0;
     }
 }
 
@@ -399,6 +417,9 @@ bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
     // handled here once, where it first arrives.
     if (watched != FirstKeyReceiver() || InPanel(watched)) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
+    // The map editor's controls keep the keys they work with (the tile sheet's arrows...).
+    if (type == QEvent::KeyPress && editors_ && editors_->KeepsKey(QApplication::focusWidget(), key))
+        return false;
     if (type == QEvent::KeyPress) {
         OnKeyDown(key);
         OnKeyPress(key);

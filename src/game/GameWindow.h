@@ -16,6 +16,7 @@ namespace corvel {
 
 class Client;
 class ChatLog;
+class Editors;
 class GameLoop;
 class MapView;
 
@@ -53,6 +54,9 @@ public:
     void SetVitalText(Vital vital, const QString& text);
     // Closes the map editor's panel and its warp and map properties dialogs.
     void CloseMapEditor();
+    // Opens or closes the map editor's column beside the side panel; the
+    // window grows by the column while it is open.
+    void ShowMapEditorColumn(bool show);
     // The own inventory or worn equipment changed.
     void InventoryChanged();
     // The inventory panel, freshly listed ("/inv", the Inventory button).
@@ -71,6 +75,8 @@ public:
     void SetHooks(std::unique_ptr<GameHooks> hooks);
     GameHooks& hooks() { return *hooks_; }
 
+    // The map editor, the index of definitions and the definition editors.
+    Editors& editors() { return *editors_; }
     ChatLog& chatLog() { return *chat_; }
     MapView& screen() { return *screen_; }
     Display& display() { return display_; }
@@ -119,9 +125,10 @@ private:
     QLabel* lblSP_ = nullptr;
     QWidget* picInv_ = nullptr;
     QWidget* picPlayerSpells_ = nullptr;
-    QWidget* picMapEditor_ = nullptr;
     std::unique_ptr<GameLoop> loop_;
     std::unique_ptr<GameHooks> hooks_;
+    std::unique_ptr<Editors> editors_;
+    int editorWidening_ = 0; // what opening the map editor's column added to the width
 };
 
 } // namespace corvel

@@ -11,12 +11,9 @@
 // range; the handler then ignores the whole message.
 namespace corvel::fields {
 
-// Field i is there when the message reaches it. A sender ends every field with
-// a separator, which leaves an empty text after the last one: that text is no
-// field. A last field without its separator is still a field.
+// Field i is there when the message reaches it (see MessageFields::present).
 inline bool Present(const MessageFields& f, std::size_t i) {
-    if (i + 1 < f.size()) return true;
-    return i + 1 == f.size() && !f[i].empty();
+    return f.present(i);
 }
 
 template <typename T> std::optional<T> Value(const MessageFields& f, std::size_t i) {

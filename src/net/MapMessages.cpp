@@ -3,6 +3,7 @@
 #include "net/FieldReading.h"
 #include "net/GameSenders.h"
 #include "net/MessageGroups.h"
+#include "net/wire/MapFields.h"
 #include "shell/Client.h"
 #include "sound/Music.h"
 
@@ -19,10 +20,6 @@ using F = const MessageFields&;
 using fields::Column;
 using fields::Row;
 using fields::Value;
-
-constexpr std::size_t kMapTileField = 14;
-constexpr std::size_t kFieldsPerTile = 8;
-constexpr std::size_t kMapNpcField = kMapTileField + kFieldsPerTile * MAP_TILE_COUNT; // 1550
 
 std::optional<long> MapNumber(F f, std::size_t i) {
     return fields::InRange<long>(f, i, 1, LIMIT_MAPS);
@@ -56,67 +53,13 @@ void OnCheckForMap(Client& client, F f) {
     SendNeedMap(client, true);
 }
 
-std::optional<TileRecord> ReadTile(F f, std::size_t k) {
-    auto ground = Value<std::int16_t>(f, k);
-    auto mask = Value<std::int16_t>(f, k + 1);
-    auto anim = Value<std::int16_t>(f, k + 2);
-    auto fringe = Value<std::int16_t>(f, k + 3);
-    auto type = Value<std::uint8_t>(f, k + 4);
-    auto d1 = Value<std::int16_t>(f, k + 5);
-    auto d2 = Value<std::int16_t>(f, k + 6);
-    auto d3 = Value<std::int16_t>(f, k + 7);
-    if (!ground || !mask || !anim || !fringe || !type || !d1 || !d2 || !d3) return std::nullopt;
-    return TileRecord{*ground, *mask, *anim, *fringe, *type, *d1, *d2, *d3};
-}
-
 void OnMapData(Client& client, F f) {
     auto n = MapNumber(f, 1);
-    auto revision = Value<std::int32_t>(f, 3);
-    auto moral = Value<std::uint8_t>(f, 4);
-    auto up = Value<std::int16_t>(f, 5);
-    auto down = Value<std::int16_t>(f, 6);
-    auto left = Value<std::int16_t>(f, 7);
-    auto right = Value<std::int16_t>(f, 8);
-    auto music = Value<std::uint8_t>(f, 9);
-    auto bootMap = Value<std::int16_t>(f, 10);
-    auto bootX = Value<std::uint8_t>(f, 11);
-    auto bootY = Value<std::uint8_t>(f, 12);
-    auto shop = Value<std::uint8_t>(f, 13);
-    if (!n || !fields::Present(f, 2) || !revision || !moral || !up || !down || !left || !right || !music ||
-        !bootMap || !bootX || !bootY || !shop)
-        return;
-
-    // Read whole before anything is stored, so a broken message leaves the staging copy as it was.
-    MapRecord map;
-    map.Name.set(f[2]);
-    map.Revision = *revision;
-    map.Moral = *moral;
-    map.Up = *up;
-    map.Down = *down;
-    map.Left = *left;
-    map.Right = *right;
-    map.Music = *music;
-    map.BootMap = *bootMap;
-    map.BootX = *bootX;
-    map.BootY = *bootY;
-    map.Shop = *shop;
-    std::size_t k = kMapTileField;
-    for (int y = 0; y < MAP_ROWS; ++y) {
-        for (int x = 0; x < MAP_COLUMNS; ++x) {
-            auto tile = ReadTile(f, k);
-            if (!tile) return;
-            map.Tile.at(x, y) = *tile;
-            k += kFieldsPerTile;
-        }
-    }
-    for (long i = 1; i <= LIMIT_MAP_NPCS; ++i) {
-        auto npc = Value<std::uint8_t>(f, kMapNpcField + static_cast<std::size_t>(i - 1));
-        if (!npc) return;
-        map.Npc[i] = *npc;
-    }
+    auto map = ReadMapFields(f, 2);
+    if (!n || !map) return;
 
     ClientState& s = client.state();
-    s.StagedMap = map;
+    s.StagedMap = *map;
     // A cache that cannot be written only means the map is transferred again next time.
     client.mapCache().Write(*n, s.StagedMap);
 

@@ -19,6 +19,13 @@ public:
 
     std::size_t size() const { return fields_.size(); }
     bool has(std::size_t i) const { return i < fields_.size(); }
+    // Field i is there when the message reaches it. A sender ends every field
+    // with a separator, which leaves an empty text after the last one: that
+    // text is no field. A last field without its separator is still a field.
+    bool present(std::size_t i) const {
+        if (i + 1 < fields_.size()) return true;
+        return i + 1 == fields_.size() && !fields_[i].empty();
+    }
     std::string_view operator[](std::size_t i) const {
         return i < fields_.size() ? fields_[i] : std::string_view();
     }

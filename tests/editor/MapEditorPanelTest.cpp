@@ -1,0 +1,225 @@
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "editor/MapEditorPanel.h"
+#include "editor/MapPainting.h"
+#include "net/wire/MapFields.h"
+#include "render/MapView.h"
+#include "tests/editor/EditorFixture.h"
+
+// The map editor's column in the game window, driven as a staff member does:
+// opened by the server, painted with the mouse, sent or cancelled.
+namespace corvel::test {
+namespace {
+
+class MapEditorPanelTest : public EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        window().show();
+        state().CurrentMap.Up = 17;
+        state().CurrentMap.Tile.at(4, 4) = TileRecord{3, 0, 0, 0, 2, 8, 1, 2};
+        Feed(Msg({"editmap"}));
+        panel = &editors().panel();
+    }
+
+    template <typename T> T* Control(const char* name) { return Find<T>(panel, name); }
+
+    // A mouse event on the map view, as the window system delivers it.
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        MapView& view = window().screen();
+        QMouseEvent e(type, at, view.mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&view, &e);
+    }
+    void Drag(Qt::MouseButton button, QPoint from, QPoint to) {
+        Mouse(QEvent::MouseButtonPress, from, button, button);
+        for (int i = 1; i <= 16; ++i)
+            Mouse(QEvent::MouseMove, from + (to - from) * i / 16, Qt::NoButton, button);
+        Mouse(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+    }
+
+    MapEditorPanel* panel = nullptr;
+};
+
+TEST_F(MapEditorPanelTest, OpensBesideTheSidePanelWithItsStartingChoices) {
+    EXPECT_TRUE(state().MapEditing);
+    EXPECT_EQ(state().StagedMap, state().CurrentMap);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_GE(window().width(), panel->geometry().right());
+
+    EXPECT_TRUE(Control<QRadioButton>("optLayers")->isChecked());
+    EXPECT_FALSE(Control<QRadioButton>("optAttribs")->isChecked());
+    EXPECT_TRUE(Control<QGroupBox>("fraLayers")->isVisible());
+    EXPECT_FALSE(Control<QGroupBox>("fraAttribs")->isVisible());
+    EXPECT_TRUE(Control<QRadioButton>("optGround")->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>("optBlocked")->isChecked());
+    const QScrollBar* scroll = Control<QScrollBar>("scrlPicture");
+    EXPECT_EQ(scroll->minimum(), 0);
+    EXPECT_EQ(scroll->maximum(), 255);
+    EXPECT_EQ(scroll->value(), 0);
+    EXPECT_EQ(scroll->singleStep(), 1);
+    EXPECT_EQ(scroll->pageStep(), 1);
+    EXPECT_EQ(Control<QWidget>("picBack")->size(), QSize(224, 224));
+    EXPECT_EQ(Control<QWidget>("picSelect")->size(), QSize(32, 32));
+    for (const char* name :
+         {"optLayers", "optAttribs", "optGround", "optMask", "optAnim", "optFringe", "cmdClear", "optBlocked",
+          "optWarp", "optItem", "optNpcAvoid", "optKey", "optKeyOpen", "cmdClear2", "picBackSelect",
+          "cmdProperties", "cmdSend", "cmdCancel"}) {
+        const QWidget* w = Control<QWidget>(name);
+        ASSERT_TRUE(w) << name;
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << name;
+    }
+    EXPECT_EQ(Control<QAbstractButton>("optAnim")->text(), QStringLiteral("Animation"));
+    EXPECT_EQ(Control<QAbstractButton>("optNpcAvoid")->text(), QStringLiteral("Npc Avoid"));
+
+    Control<QRadioButton>("optAttribs")->click();
+    EXPECT_FALSE(Control<QGroupBox>("fraLayers")->isVisible());
+    EXPECT_TRUE(Control<QGroupBox>("fraAttribs")->isVisible());
+}
+
+TEST_F(MapEditorPanelTest, ACellChosenOnTheScrolledSheetIsPaintedByDraggingAndErasedWithTheRightButton) {
+    Control<QScrollBar>("scrlPicture")->setValue(8);
+    QWidget* sheet = Control<QWidget>("picBackSelect");
+    EXPECT_EQ(sheet->y(), -8 * 32);
+    QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(3 * 32 + 5, 10 * 32 + 5));
+    EXPECT_EQ(PickedTile(editors().mapEditor()), 73);
+    Sent();
+
+    Drag(Qt::LeftButton, QPoint(16, 40), QPoint(16 + 5 * 32, 40));
+    for (int x = 0; x <= 5; ++x) EXPECT_EQ(state().CurrentMap.Tile.at(x, 1).Ground, 73) << x;
+    EXPECT_EQ(state().CurrentMap.Tile.at(6, 1).Ground, 0);
+    EXPECT_EQ(Sent(), std::vector<std::string>{Wire({"search", "0", "1"})}) << "the press still searches";
+
+    Drag(Qt::RightButton, QPoint(16 + 32, 40), QPoint(16 + 3 * 32, 40));
+    for (int x = 0; x <= 5; ++x)
+        EXPECT_EQ(state().CurrentMap.Tile.at(x, 1).Ground, x >= 1 && x <= 3 ? 0 : 73) << x;
+
+    // Both buttons held change nothing.
+    const MapRecord before = state().CurrentMap;
+    Mouse(QEvent::MouseMove, QPoint(300, 300), Qt::NoButton, Qt::LeftButton | Qt::RightButton);
+    EXPECT_EQ(state().CurrentMap, before);
+}
+
+TEST_F(MapEditorPanelTest, SendUploadsTheEditedMapWholeThenShowsTheMapAsItWas) {
+    state().Own()->Map = 3;
+    const MapRecord original = state().CurrentMap;
+    Control<QRadioButton>("optAttribs")->click();
+    Control<QRadioButton>("optBlocked")->click();
+    QTest::mouseClick(&window().screen(), Qt::LeftButton, {}, QPoint(4 * 32 + 1, 4 * 32 + 1));
+    Sent();
+
+    Control<QAbstractButton>("cmdSend")->click();
+    const std::vector<std::string> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    MessageFields f;
+    f.split(std::string_view(sent[0]).substr(0, sent[0].size() - 1));
+    ASSERT_EQ(f.size(), 1u + 1554u + 1u) << "name, 1554 fields, and the empty text after the last separator";
+    EXPECT_EQ(f[0], "MAPDATA");
+    EXPECT_EQ(f[1], "3");
+    EXPECT_EQ(f[2], "Testing Grounds");
+    EXPECT_EQ(f[5], "17");
+    // Tile (4, 4) starts at field 14 + 8 * 68: a wall over a warp keeps the warp's data.
+    const std::size_t tile = 14 + 8 * (4 + 16 * 4);
+    EXPECT_EQ(std::vector<std::string_view>({f[tile], f[tile + 4], f[tile + 5], f[tile + 6], f[tile + 7]}),
+              (std::vector<std::string_view>{"3", "1", "8", "1", "2"}));
+
+    EXPECT_EQ(state().CurrentMap, original);
+    EXPECT_FALSE(state().MapEditing);
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(MapEditorPanelTest, ClearAsksFirstAndNoChangesNothing) {
+    MapRecord& map = state().CurrentMap;
+    map.Tile.at(0, 0).Mask = 5;
+    Control<QRadioButton>("optMask")->click();
+    tc.dialogs.answers = {false, true};
+    Control<QAbstractButton>("cmdClear")->click();
+    EXPECT_EQ(map.Tile.at(0, 0).Mask, 5);
+    Control<QAbstractButton>("cmdClear")->click();
+    EXPECT_EQ(map.Tile.at(0, 0).Mask, 0);
+    EXPECT_EQ(map.Tile.at(4, 4).Ground, 3) << "other layers stay";
+
+    Control<QRadioButton>("optAttribs")->click();
+    tc.dialogs.answers = {true};
+    Control<QAbstractButton>("cmdClear2")->click();
+    EXPECT_EQ(map.Tile.at(4, 4), (TileRecord{3, 0, 0, 0, 0, 8, 1, 2})) << "the data stay";
+    EXPECT_EQ(tc.dialogs.texts,
+              (QStringList{QStringLiteral("Are you sure you wish to clear the mask layer?"),
+                           QStringLiteral("Are you sure you wish to clear the mask layer?"),
+                           QStringLiteral("Are you sure you wish to clear the attributes on this map?")}));
+}
+
+TEST_F(MapEditorPanelTest, AMapFromTheServerEndsEditingAndClosesTheWarpDialog) {
+    Control<QRadioButton>("optAttribs")->click();
+    bool warpShown = false;
+    const ModalWatch watch = OnNextModal([&](QDialog& d) {
+        warpShown = d.objectName() == QStringLiteral("frmMapWarp");
+        MapRecord fresh;
+        fresh.Name.set("Fresh");
+        MessageBuilder m("mapdata");
+        m.number(1);
+        AppendMapFields(m, fresh);
+        Feed(m.build());
+    });
+    Control<QRadioButton>("optWarp")->click(); // returns once the dialog has closed
+    EXPECT_TRUE(warpShown);
+    EXPECT_FALSE(state().MapEditing);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(state().StagedMap.Name.trimmed(), "Fresh");
+    EXPECT_EQ(state().CurrentMap.Name.trimmed(), "Testing Grounds")
+        << "no backup put back: the map comes with mapdone";
+    EXPECT_EQ(editors().mapEditor().WarpTargetMap, 0) << "nothing stored";
+}
+
+TEST_F(MapEditorPanelTest, ReopeningKeepsTheChoicesTheChosenCellAndTheAttributeData) {
+    Control<QRadioButton>("optAttribs")->click();
+    const ModalWatch watch = OnNextModal([](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("txtMap"))->setText(QStringLiteral("25"));
+        d.findChild<QScrollBar*>(QStringLiteral("scrlX"))->setValue(3);
+        d.findChild<QScrollBar*>(QStringLiteral("scrlY"))->setValue(4);
+        d.findChild<QAbstractButton*>(QStringLiteral("cmdOk"))->click();
+    });
+    Control<QRadioButton>("optWarp")->click();
+    editors().mapEditor().PickedRow = 2;
+    Control<QAbstractButton>("cmdCancel")->click();
+    EXPECT_FALSE(panel->isVisible());
+
+    Feed(Msg({"editmap"}));
+    EXPECT_TRUE(Control<QRadioButton>("optAttribs")->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>("optWarp")->isChecked());
+    EXPECT_TRUE(Control<QGroupBox>("fraAttribs")->isVisible());
+    EXPECT_EQ(editors().mapEditor().PickedRow, 2);
+    QTest::mouseClick(&window().screen(), Qt::LeftButton, {}, QPoint(40, 40));
+    EXPECT_EQ(state().CurrentMap.Tile.at(1, 1), (TileRecord{0, 0, 0, 0, 2, 25, 3, 4}));
+}
+
+TEST_F(MapEditorPanelTest, TheTileSheetTakesArrowKeysWithoutMovingThePlayer) {
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QWidget* picker = Control<QWidget>("picBack");
+    picker->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(picker->hasFocus());
+    QTest::keyClick(picker, Qt::Key_Right);
+    QTest::keyClick(picker, Qt::Key_Down);
+    EXPECT_EQ(editors().mapEditor().PickedColumn, 1);
+    EXPECT_EQ(editors().mapEditor().PickedRow, 1);
+    EXPECT_FALSE(state().KeyRightHeld);
+    EXPECT_FALSE(state().KeyDownHeld);
+    // The test sheet has 7 rows: the keyboard stays on it, and the view follows.
+    for (int i = 0; i < 20; ++i) QTest::keyClick(picker, Qt::Key_Down);
+    EXPECT_EQ(editors().mapEditor().PickedRow, 6);
+    QTest::keyClick(picker, Qt::Key_End);
+    EXPECT_EQ(PickedTile(editors().mapEditor()), 6 * 7 + 6);
+
+    // A click on the map gives the keys back to the game.
+    QTest::mouseClick(&window().screen(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(picker->hasFocus());
+}
+
+} // namespace
+} // namespace corvel::test
