@@ -4,6 +4,7 @@
 #include "server/game/Characters.h"
 #include "server/game/Chat.h"
 #include "server/game/Combat.h"
+#include "server/game/Editing.h"
 #include "server/game/Items.h"
 #include "server/game/MapChange.h"
 #include "server/game/MapItems.h"
@@ -40,6 +41,7 @@ std::vector<std::unique_ptr<Feature>> CreateFeatures(ServerContext& ctx) {
     features.push_back(std::make_unique<Npcs>(ctx));
     features.push_back(std::make_unique<Regeneration>(ctx));
     features.push_back(std::make_unique<WorldClock>(ctx));
+    features.push_back(std::make_unique<Editing>(ctx));
     return features;
 }
 

@@ -83,6 +83,8 @@ public:
 
     // ---- World state ----
     virtual const World& world() const = 0;
+    // The world to change: the editors store definitions and maps here (and in storage).
+    virtual World& worldToEdit() = 0;
     // The runtime state of a map the world has.
     virtual MapState& mapState(int map) = 0;
     virtual const PlayerSlots& players() const = 0;

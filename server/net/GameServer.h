@@ -58,6 +58,7 @@ public:
 
     // For tests and the load bench.
     const World& world() const override { return world_; }
+    World& worldToEdit() override { return world_; }
     Database& database() { return db_; }
     int playersInGame() const;
     int connections() const { return static_cast<int>(sessions_.size()); }

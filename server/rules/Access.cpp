@@ -22,7 +22,10 @@ int RequiredLevel(StaffRequest request) {
     case StaffRequest::SetMotd:
     case StaffRequest::BanList:
     case StaffRequest::Ban:
+    case StaffRequest::EditMap:
         return 2;
+    case StaffRequest::EditDefinitions:
+        return 3;
     case StaffRequest::SetAccess:
     case StaffRequest::BanDestroy:
         return 4;

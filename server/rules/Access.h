@@ -29,6 +29,8 @@ enum class StaffRequest {
     Ban,
     SetAccess,
     BanDestroy,
+    EditMap,         // the map editor and the map it sends
+    EditDefinitions, // the item, NPC, shop and spell editors and what they send
 };
 
 int RequiredLevel(StaffRequest request);

@@ -497,6 +497,13 @@ bool Database::loadWorld(World& world) {
     return !maps.failed() && !world.maps.empty();
 }
 
+bool Database::saveDefinition(const DefinitionSource& def) {
+    Statement s(db_, "INSERT OR REPLACE INTO definitions(kind, num, data) VALUES (?1, ?2, ?3)");
+    s.bind(1, KindName(def.kind)).bind(2, def.num);
+    s.bind(3, QJsonDocument(def.data).toJson(QJsonDocument::Compact).toStdString());
+    return s.run();
+}
+
 std::int32_t Database::saveMap(int num, MapRecord map) {
     Statement cur(db_, "SELECT revision FROM maps WHERE num = ?1");
     cur.bind(1, num);

@@ -136,6 +136,8 @@ public:
     bool worldSeeded();
     bool seedWorld(const WorldSource& source);
     bool loadWorld(World& world);
+    // Stores a changed item, NPC, shop or spell definition in place of the old one.
+    bool saveDefinition(const DefinitionSource& def);
     // Stores a changed map with its revision raised by one; returns the new revision.
     std::int32_t saveMap(int num, MapRecord map);
 

@@ -33,7 +33,67 @@ std::string Text(const QJsonObject& o, const char* key) {
     return text;
 }
 
+QJsonValue Json(const FixedText<NAME_LENGTH>& text) {
+    return QString::fromStdString(Cp1252ToUtf8(text.trimmed()));
+}
+QJsonValue Json(const FixedText<SAY_LENGTH>& text) {
+    return QString::fromStdString(Cp1252ToUtf8(text.trimmed()));
+}
+
 } // namespace
+
+DefinitionSource ItemSource(int num, const ItemRecord& r) {
+    return {DefinitionKind::Item, num,
+            QJsonObject{{QStringLiteral("name"), Json(r.Name)},
+                        {QStringLiteral("pic"), r.Pic},
+                        {QStringLiteral("type"), r.Type},
+                        {QStringLiteral("data1"), r.Data1},
+                        {QStringLiteral("data2"), r.Data2},
+                        {QStringLiteral("data3"), r.Data3}}};
+}
+
+DefinitionSource NpcSource(int num, const NpcRecord& r) {
+    return {DefinitionKind::Npc, num,
+            QJsonObject{{QStringLiteral("name"), Json(r.Name)},
+                        {QStringLiteral("attackSay"), Json(r.AttackSay)},
+                        {QStringLiteral("sprite"), r.Sprite},
+                        {QStringLiteral("spawnSecs"), r.SpawnSecs},
+                        {QStringLiteral("behavior"), r.Behavior},
+                        {QStringLiteral("range"), r.Range},
+                        {QStringLiteral("dropChance"), r.DropChance},
+                        {QStringLiteral("dropNum"), r.DropNum},
+                        {QStringLiteral("dropValue"), r.DropValue},
+                        {QStringLiteral("str"), r.STR},
+                        {QStringLiteral("def"), r.DEF},
+                        {QStringLiteral("speed"), r.SPEED},
+                        {QStringLiteral("magi"), r.MAGI}}};
+}
+
+DefinitionSource ShopSource(int num, const ShopRecord& r) {
+    QJsonArray trades;
+    for (const TradeItemRecord& t : r.TradeItem)
+        trades.append(QJsonObject{{QStringLiteral("giveItem"), t.GiveItem},
+                                  {QStringLiteral("giveValue"), t.GiveValue},
+                                  {QStringLiteral("getItem"), t.GetItem},
+                                  {QStringLiteral("getValue"), t.GetValue}});
+    return {DefinitionKind::Shop, num,
+            QJsonObject{{QStringLiteral("name"), Json(r.Name)},
+                        {QStringLiteral("joinSay"), Json(r.JoinSay)},
+                        {QStringLiteral("leaveSay"), Json(r.LeaveSay)},
+                        {QStringLiteral("fixesItems"), r.FixesItems},
+                        {QStringLiteral("trades"), trades}}};
+}
+
+DefinitionSource SpellSource(int num, const SpellRecord& r) {
+    return {DefinitionKind::Spell, num,
+            QJsonObject{{QStringLiteral("name"), Json(r.Name)},
+                        {QStringLiteral("classReq"), r.ClassReq},
+                        {QStringLiteral("levelReq"), r.LevelReq},
+                        {QStringLiteral("type"), r.Type},
+                        {QStringLiteral("data1"), r.Data1},
+                        {QStringLiteral("data2"), r.Data2},
+                        {QStringLiteral("data3"), r.Data3}}};
+}
 
 const char* KindName(DefinitionKind kind) {
     switch (kind) {

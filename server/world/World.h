@@ -64,6 +64,12 @@ struct WorldSource {
 // text when the folder cannot be used; single bad entries are skipped.
 std::optional<WorldSource> ReadWorldFolder(const QString& folder, QString& error);
 
+// The stored form of a definition (what ApplyDefinition reads back).
+DefinitionSource ItemSource(int num, const ItemRecord& item);
+DefinitionSource NpcSource(int num, const NpcRecord& npc);
+DefinitionSource ShopSource(int num, const ShopRecord& shop);
+DefinitionSource SpellSource(int num, const SpellRecord& spell);
+
 // Applies one definition to the world; false when it is out of range.
 bool ApplyDefinition(World& world, const DefinitionSource& def);
 void ApplyStart(World& world, const QJsonObject& start);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "server/game/ServerContext.h"
+#include "server/rules/Access.h"
+
+namespace corvel::server {
+
+// Staff editing: map makers edit the map they stand on, content makers the
+// item, NPC, shop and spell definitions. Every request is checked against the
+// sender's access level; a refusal is a light-red chat line and a log entry.
+// What is sent back is checked field by field and refused whole when one is
+// out of range; what is stored reaches everyone in the game at once and the
+// database, so it outlives the server.
+class Editing : public Feature {
+public:
+    explicit Editing(ServerContext& ctx);
+
+private:
+    void onEditItem(Session& s, const MessageFields& f);
+    void onEditNpc(Session& s, const MessageFields& f);
+    void onEditShop(Session& s, const MessageFields& f);
+    void onEditSpell(Session& s, const MessageFields& f);
+    void onSaveItem(Session& s, const MessageFields& f);
+    void onSaveNpc(Session& s, const MessageFields& f);
+    void onSaveShop(Session& s, const MessageFields& f);
+    void onSaveSpell(Session& s, const MessageFields& f);
+    void onMapData(Session& s, const MessageFields& f);
+
+    // Registers an editing request: it reaches `handler` only from a sender
+    // whose level allows it; anyone else is refused.
+    void staff(const char* request, When when, StaffRequest kind,
+               std::function<void(Session&, const MessageFields&)> handler);
+    void refuse(Session& s, std::string_view why);
+    void tell(Session& s, std::string_view what);
+    // The definition number of field 1 (1..255); refuses and gives 0 when there is none.
+    int definitionNumber(Session& s, const MessageFields& f, std::string_view kind);
+
+    ServerContext& ctx_;
+};
+
+} // namespace corvel::server
