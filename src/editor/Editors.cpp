@@ -11,13 +11,17 @@
 #include "editor/ShopEditor.h"
 #include "editor/SpellEditor.h"
 #include "game/GameWindow.h"
+#include "render/MapView.h"
 #include "shell/Client.h"
 
 namespace corvel {
 
 Editors::Editors(Client& client, GameWindow& window) : client_(client), window_(window) {
     panel_ = new MapEditorPanel(client, mapEditor_, &window);
-    panel_->onClose = [this] { window_.ShowMapEditorColumn(false); };
+    panel_->onClose = [this] {
+        ShowPainting(false);
+        window_.ShowMapEditorColumn(false);
+    };
 }
 
 Editors::~Editors() = default;
@@ -26,9 +30,24 @@ void Editors::OpenMapEditor() {
     corvel::OpenMapEditor(client_.state());
     panel_->Prepare();
     window_.ShowMapEditorColumn(true);
+    ShowPainting(true);
+}
+
+void Editors::ShowPainting(bool on) {
+    // While the editor is open the map view is a canvas: a cross for a pointer, and a reminder of the
+    // buttons.
+    MapView& view = window_.screen();
+    if (on) {
+        view.setCursor(Qt::CrossCursor);
+        view.setToolTip(QStringLiteral("Left button: place    Right button: erase"));
+    } else {
+        view.unsetCursor();
+        view.setToolTip(QString());
+    }
 }
 
 void Editors::CloseMapEditor() {
+    ShowPainting(false);
     window_.ShowMapEditorColumn(false);
     for (QWidget* w : QApplication::topLevelWidgets()) {
         const QString name = w->objectName();

@@ -50,6 +50,8 @@ public:
     IndexWindow* index() { return index_.data(); }
 
 private:
+    void ShowPainting(bool on);
+
     Client& client_;
     GameWindow& window_;
     MapEditorState mapEditor_;
