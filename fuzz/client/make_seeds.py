@@ -108,6 +108,13 @@ SEEDS = {
     "spells_and_trade": raw(msg("spells", *([1, 2, 0, 255] + [0] * 16))) + passes(1)
     + raw(msg("trade", 1, 1, *([1, 2, 3, 4] * 3 + [0, 0, 0, 0] * 5))) + passes(1)
     + raw(msg("trade", 2, 0, *([5, 1, 255, 9] * 8))) + bytes([EVENTS]),
+    "editors": raw(msg("editmap")) + bytes([CLICK, 40, 40, CLICK, 100, 60, EVENTS]) + passes(2)
+    + raw(msg("itemeditor") + msg("npceditor") + msg("edititem", 3, "Sword", 4, 1, 20, 5, 0)
+          + msg("editnpc", 2, "Slime", "Blub!", 5, 30, 0, 4, 10, 3, 1, 7, 2, 1, 0)
+          + msg("shopeditor") + msg("editshop", 1, "Smithy", "Welcome", "Bye", 1, *([1, 2, 3, 4] * 8))
+          + msg("spelleditor") + msg("editspell", 1, "Heal", 0, 1, 0, 25, 0, 0)) + passes(1)
+    + raw(msg("edititem", 0, "Bad") + msg("editspell", 256, "Far", 0, 1, 0, 1, 0, 0)) + passes(1)
+    + raw(map_data(2)) + bytes([EVENTS]),
     "keys": key(UP) + passes(3) + key(UP, release=True) + key(SHIFT) + key(RIGHT) + passes(4)
     + key(RIGHT, release=True) + key(SHIFT, release=True) + key(CONTROL) + passes(2)
     + key(CONTROL, release=True) + key(RETURN) + typed("hello there") + key(RETURN) + passes(1)
