@@ -351,9 +351,11 @@ void GameWindow::ShowMapEditorColumn(bool show) {
     const int wide = base + MapEditorPanel::WIDTH + MARGIN;
     column.move(base, MARGIN);
     column.setVisible(show);
+    // Measured before the minimum changes: raising it widens the window at once.
+    const int before = width();
     setMinimumWidth(show ? wide : base);
-    if (show && width() < wide) {
-        editorWidening_ = wide - width();
+    if (show && before < wide) {
+        editorWidening_ = wide - before;
         resize(wide, height());
     } else if (!show && editorWidening_ > 0) {
         // Give back only what opening took; a width the user chose stays.

@@ -82,6 +82,22 @@ TEST_F(MapEditorPanelTest, OpensBesideTheSidePanelWithItsStartingChoices) {
     EXPECT_TRUE(Control<QGroupBox>("fraAttribs")->isVisible());
 }
 
+TEST_F(MapEditorPanelTest, ClosingGivesBackTheWidthOpeningTookButKeepsAWidthTheUserChose) {
+    editors().CloseMapEditor();
+    const int narrow = window().width();
+    EXPECT_FALSE(panel->isVisible());
+
+    Feed(Msg({"editmap"}));
+    EXPECT_GT(window().width(), narrow);
+    editors().CloseMapEditor();
+    EXPECT_EQ(window().width(), narrow);
+
+    Feed(Msg({"editmap"}));
+    window().resize(window().width() + 40, window().height());
+    editors().CloseMapEditor();
+    EXPECT_EQ(window().width(), narrow + 40);
+}
+
 TEST_F(MapEditorPanelTest, ACellChosenOnTheScrolledSheetIsPaintedByDraggingAndErasedWithTheRightButton) {
     Control<QScrollBar>("scrlPicture")->setValue(8);
     QWidget* sheet = Control<QWidget>("picBackSelect");
