@@ -6,9 +6,10 @@
 
 namespace corvel {
 
-// What the game window asks of the in-game windows and the map editor. The
-// game window owns one GameHooks; until those windows exist it is this empty
-// one, and tests install one that records the calls.
+// What the game window asks of the in-game windows (the editors have their own
+// object, `Editors`, which paints before these hooks hear of a press). The game
+// window owns one GameHooks; it is this empty one until the windows are made,
+// and tests install one that records the calls.
 class GameHooks {
 public:
     virtual ~GameHooks() = default;
