@@ -68,6 +68,7 @@ template <typename D> void RunAndDestroy(D* dialog) {
 // A 32 by 32 pixel preview of one cell of a graphics sheet (an empty cell
 // where the sheet has none).
 class CellPreview final : public QWidget {
+    Q_OBJECT
 public:
     CellPreview(const QString& objectName, const QString& accessibleName, QWidget* parent);
     void SetSheet(const QImage& sheet);

@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -145,6 +146,14 @@ TEST_F(MapDialogs, TheWarpDialogReplacesAnOutOfRangeMapAndStartsAfreshEachTime) 
     EXPECT_EQ(In<QScrollBar>(d, "scrlY")->value(), 0);
     d.cancelButton()->click();
     EXPECT_EQ(editor().WarpTargetMap, 1000) << "Cancel stores nothing";
+}
+
+TEST_F(MapDialogs, LabelsAndBarsSitOnTheParchmentNotInThePreviewWell) {
+    MapWarpDialog d(editor(), tc.dialogs, &window());
+    const QImage picture = d.grab().toImage();
+    // Just inside the caption's corner, clear of its letters: only previews get the dark carved well.
+    const QRect caption = In<QLabel>(d, "lblX")->geometry();
+    EXPECT_GT(qGray(picture.pixel(caption.topLeft() + QPoint(2, 2))), 128);
 }
 
 TEST_F(MapDialogs, TheItemAndKeyDialogsNameTheItemAndStoreTheirData) {
