@@ -86,9 +86,9 @@ NpcEditor::NpcEditor(Client& client, long number, QWidget* parent)
     range_ = Row(this, QStringLiteral("Range"), QStringLiteral("Range"), f.range, 28, y, 300);
 
     y += kStep + 4;
-    AddCaption(this, QStringLiteral("Drop Item Chance 1 out of"), QRect(24, y, 200, kRow));
+    AddCaption(this, QStringLiteral("Drop Item Chance 1 out of"), QRect(24, y, 240, kRow));
     txtChance_ = AddLineEdit(this, QStringLiteral("txtChance"), QStringLiteral("Drop Item Chance 1 out of"),
-                             12, QRect(232, y, 90, kRow));
+                             12, QRect(272, y, 90, kRow));
     txtChance_->setText(f.dropChance);
 
     y += kStep;

@@ -64,9 +64,9 @@ ShopEditor::ShopEditor(Client& client, long number, QWidget* parent)
     lstTradeItem_ = new QListWidget(this);
     lstTradeItem_->setObjectName(QStringLiteral("lstTradeItem"));
     lstTradeItem_->setAccessibleName(QStringLiteral("Trade offers"));
-    lstTradeItem_->setGeometry(28, y, 546, 8 * 22 + 8);
+    lstTradeItem_->setGeometry(28, y, 546, 8 * 24 + 8);
 
-    y += 8 * 22 + 20;
+    y += 8 * 24 + 20;
     cmbItemGive_ = ItemList(this, QStringLiteral("cmbItemGive"), QStringLiteral("Item Give"), state,
                             QRect(128, y, 270, kRow));
     AddCaption(this, QStringLiteral("Item Give"), QRect(24, y, 96, kRow), cmbItemGive_);
