@@ -150,7 +150,9 @@ TEST_F(MapDialogs, TheWarpDialogReplacesAnOutOfRangeMapAndStartsAfreshEachTime) 
 
 TEST_F(MapDialogs, LabelsAndBarsSitOnTheParchmentNotInThePreviewWell) {
     MapWarpDialog d(editor(), tc.dialogs, &window());
+    d.show(); // the well is drawn only behind what is shown
     const QImage picture = d.grab().toImage();
+    d.reject();
     // Just inside the caption's corner, clear of its letters: only previews get the dark carved well.
     const QRect caption = In<QLabel>(d, "lblX")->geometry();
     EXPECT_GT(qGray(picture.pixel(caption.topLeft() + QPoint(2, 2))), 128);
