@@ -74,6 +74,8 @@ bool MusicPlayer::EnsureSynth() {
 
 void MusicPlayer::ReleaseSynth() {
     if (driver_) delete_fluid_audio_driver(driver_);
+    driver_ = nullptr;
+    DeleteStoppedPlayers();
     if (synth_) delete_fluid_synth(synth_);
     if (settings_) delete_fluid_settings(settings_);
     driver_ = nullptr;
@@ -96,11 +98,25 @@ bool MusicPlayer::Play(const QByteArray& midiFile) {
     return true;
 }
 
+void MusicPlayer::DeleteStoppedPlayers() {
+    for (fluid_player_t* p : stopped_) delete_fluid_player(p);
+    stopped_.clear();
+}
+
+void MusicPlayer::RestartDriver() {
+    if (!driver_) return;
+    delete_fluid_audio_driver(driver_);
+    DeleteStoppedPlayers();
+    driver_ = new_fluid_audio_driver(settings_, synth_); // null: silence from now on
+}
+
 void MusicPlayer::Stop() {
     if (player_) {
         fluid_player_stop(player_);
-        delete_fluid_player(player_);
+        // Deleting it now could free its timer under the audio thread's feet.
+        stopped_.push_back(player_);
         player_ = nullptr;
+        if (stopped_.size() >= kMaxStoppedPlayers) RestartDriver();
     }
     if (synth_) fluid_synth_all_sounds_off(synth_, -1);
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
+#include <vector>
 
 // FluidSynth's opaque types, so users of the player need not see its headers.
 struct _fluid_hashtable_t;
@@ -56,6 +58,15 @@ public:
 private:
     bool EnsureSynth();
     void ReleaseSynth();
+    // Deletes the stopped players; only while no audio thread runs.
+    void DeleteStoppedPlayers();
+    // Ends the audio thread, deletes the stopped players and starts it again.
+    void RestartDriver();
+
+    // The audio thread calls every player's timer without a lock, so a player
+    // stopped while it runs is kept until that thread has ended; past this many
+    // the thread is restarted to let them go.
+    static constexpr std::size_t kMaxStoppedPlayers = 16;
 
     MusicOutput output_;
     bool triedSynth_ = false;
@@ -63,6 +74,7 @@ private:
     _fluid_synth_t* synth_ = nullptr;
     _fluid_audio_driver_t* driver_ = nullptr;
     _fluid_player_t* player_ = nullptr;
+    std::vector<_fluid_player_t*> stopped_;
 };
 
 } // namespace corvel

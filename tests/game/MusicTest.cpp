@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -130,6 +131,26 @@ TEST_F(MusicTest, AMissingFileIsSilentWithoutAMessage) {
     MapDoneWithMusic(9);
     EXPECT_FALSE(music.player().Playing());
     EXPECT_TRUE(tc.dialogs.texts.isEmpty());
+}
+
+// Pieces change while the audio thread renders: stopped players wait for that
+// thread to end, which happens every so many changes, and music still plays after.
+TEST(MusicPlayerTest, ManyPieceChangesWhileTheAudioThreadRendersKeepTheOutputWorking) {
+    if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    QTemporaryDir out;
+    MusicOutput output;
+    output.audioDriver = QStringLiteral("file");
+    output.audioFile = out.filePath(QStringLiteral("music.raw"));
+    output.audioFileType = QStringLiteral("raw");
+    MusicPlayer player(output);
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(player.Play(Tune()));
+        QThread::msleep(3);
+        player.Stop();
+    }
+    EXPECT_TRUE(player.Ready()) << "the output is still there after many changes";
+    EXPECT_TRUE(player.Play(Tune()));
+    EXPECT_TRUE(player.Playing());
 }
 
 TEST(MusicPlayerTest, NoSoundFontMeansSilence) {
