@@ -19,6 +19,7 @@
 
 #include "game/GameLoop.h"
 #include "game/GameWindow.h"
+#include "handlers/MessageGroups.h"
 #include "net/wire/MessageBuilder.h"
 #include "platform/DialogService.h"
 #include "platform/ExitService.h"
@@ -87,6 +88,7 @@ void BM_IdleInGame(benchmark::State& st) {
     RecordingExitService exits;
     QtClock clock;
     Client client(dir.path(), {}, ClientServices{dialogs, exits, clock});
+    RegisterAllMessages(client);
     client.Main();
     if (!client.connection().OpenConnection()) {
         st.SkipWithError("no loopback connection");

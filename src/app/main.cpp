@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "handlers/MessageGroups.h"
 #include "platform/DialogService.h"
 #include "platform/ExitService.h"
 #include "platform/ProgramFolder.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     arguments.removeFirst();
     auto client = std::make_unique<corvel::Client>(
         folders.program, arguments, corvel::ClientServices{dialogs, exitService, clock}, folders.data);
+    corvel::RegisterAllMessages(*client);
     client->Main();
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "editor/FormReader.h"
 
+#include "net/TypedText.h"
 #include "platform/QtText.h"
 
 namespace corvel {

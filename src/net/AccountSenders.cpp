@@ -2,7 +2,7 @@
 
 #include "model/FixedText.h"
 #include "model/Limits.h"
-#include "shell/Client.h"
+#include "net/Outbox.h"
 
 namespace corvel {
 
@@ -50,26 +50,26 @@ MessageBuilder UseCharMessage(int slot) {
     return m;
 }
 
-bool SendNewAccount(Client& client, std::string_view name, std::string_view password) {
-    return client.Send(NewAccountMessage(name, password));
+bool SendNewAccount(Outbox& out, std::string_view name, std::string_view password) {
+    return out.Send(NewAccountMessage(name, password));
 }
-bool SendDelAccount(Client& client, std::string_view name, std::string_view password) {
-    return client.Send(DelAccountMessage(name, password));
+bool SendDelAccount(Outbox& out, std::string_view name, std::string_view password) {
+    return out.Send(DelAccountMessage(name, password));
 }
-bool SendLogin(Client& client, std::string_view name, std::string_view password) {
-    return client.Send(LoginMessage(name, password));
+bool SendLogin(Outbox& out, std::string_view name, std::string_view password) {
+    return out.Send(LoginMessage(name, password));
 }
-bool SendGetClasses(Client& client) {
-    return client.Send(GetClassesMessage());
+bool SendGetClasses(Outbox& out) {
+    return out.Send(GetClassesMessage());
 }
-bool SendAddChar(Client& client, std::string_view name, Sex sex, int classIndex, int slot) {
-    return client.Send(AddCharMessage(name, sex, classIndex, slot));
+bool SendAddChar(Outbox& out, std::string_view name, Sex sex, int classIndex, int slot) {
+    return out.Send(AddCharMessage(name, sex, classIndex, slot));
 }
-bool SendDelChar(Client& client, int slot) {
-    return client.Send(DelCharMessage(slot));
+bool SendDelChar(Outbox& out, int slot) {
+    return out.Send(DelCharMessage(slot));
 }
-bool SendUseChar(Client& client, int slot) {
-    return client.Send(UseCharMessage(slot));
+bool SendUseChar(Outbox& out, int slot) {
+    return out.Send(UseCharMessage(slot));
 }
 
 } // namespace corvel

@@ -9,7 +9,7 @@
 // passwords are trimmed of blanks here, so callers pass the boxes as they stand.
 namespace corvel {
 
-class Client;
+class Outbox;
 
 MessageBuilder NewAccountMessage(std::string_view name, std::string_view password);
 MessageBuilder DelAccountMessage(std::string_view name, std::string_view password);
@@ -21,12 +21,12 @@ MessageBuilder UseCharMessage(int slot);
 
 // Each sends its message when connected. False when a text could not travel
 // (nothing is sent then); not being connected is not reported.
-bool SendNewAccount(Client& client, std::string_view name, std::string_view password);
-bool SendDelAccount(Client& client, std::string_view name, std::string_view password);
-bool SendLogin(Client& client, std::string_view name, std::string_view password);
-bool SendGetClasses(Client& client);
-bool SendAddChar(Client& client, std::string_view name, Sex sex, int classIndex, int slot);
-bool SendDelChar(Client& client, int slot);
-bool SendUseChar(Client& client, int slot);
+bool SendNewAccount(Outbox& out, std::string_view name, std::string_view password);
+bool SendDelAccount(Outbox& out, std::string_view name, std::string_view password);
+bool SendLogin(Outbox& out, std::string_view name, std::string_view password);
+bool SendGetClasses(Outbox& out);
+bool SendAddChar(Outbox& out, std::string_view name, Sex sex, int classIndex, int slot);
+bool SendDelChar(Outbox& out, int slot);
+bool SendUseChar(Outbox& out, int slot);
 
 } // namespace corvel

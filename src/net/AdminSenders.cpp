@@ -1,62 +1,62 @@
 #include "net/AdminSenders.h"
 
-#include "shell/Client.h"
+#include "net/Outbox.h"
 
 namespace corvel {
 
 namespace {
-void SendBare(Client& client, std::string_view name) {
-    client.Send(MessageBuilder(name));
+void SendBare(Outbox& out, std::string_view name) {
+    out.Send(MessageBuilder(name));
 }
-bool SendText1(Client& client, std::string_view name, std::string_view text) {
-    return client.Send(MessageBuilder(name).text(text));
+bool SendText1(Outbox& out, std::string_view name, std::string_view text) {
+    return out.Send(MessageBuilder(name).text(text));
 }
 } // namespace
 
-bool SendPlayerInfoRequest(Client& client, std::string_view name) {
-    return SendText1(client, "playerinforequest", name);
+bool SendPlayerInfoRequest(Outbox& out, std::string_view name) {
+    return SendText1(out, "playerinforequest", name);
 }
-void SendWhosOnline(Client& client) {
-    SendBare(client, "WHOSONLINE");
+void SendWhosOnline(Outbox& out) {
+    SendBare(out, "WHOSONLINE");
 }
-bool SendKickPlayer(Client& client, std::string_view name) {
-    return SendText1(client, "KICKPLAYER", name);
+bool SendKickPlayer(Outbox& out, std::string_view name) {
+    return SendText1(out, "KICKPLAYER", name);
 }
-void SendRequestLocation(Client& client) {
-    SendBare(client, "REQUESTLOCATION");
+void SendRequestLocation(Outbox& out) {
+    SendBare(out, "REQUESTLOCATION");
 }
-bool SendWarpMeTo(Client& client, std::string_view name) {
-    return SendText1(client, "WARPMETO", name);
+bool SendWarpMeTo(Outbox& out, std::string_view name) {
+    return SendText1(out, "WARPMETO", name);
 }
-bool SendWarpToMe(Client& client, std::string_view name) {
-    return SendText1(client, "WARPTOME", name);
+bool SendWarpToMe(Outbox& out, std::string_view name) {
+    return SendText1(out, "WARPTOME", name);
 }
-void SendWarpTo(Client& client, std::int32_t map) {
-    client.Send(MessageBuilder("WARPTO").number(map));
+void SendWarpTo(Outbox& out, std::int32_t map) {
+    out.Send(MessageBuilder("WARPTO").number(map));
 }
-void SendSetSprite(Client& client, std::int32_t sprite) {
-    client.Send(MessageBuilder("SETSPRITE").number(sprite));
+void SendSetSprite(Outbox& out, std::int32_t sprite) {
+    out.Send(MessageBuilder("SETSPRITE").number(sprite));
 }
-void SendMapReport(Client& client) {
-    SendBare(client, "mapreport");
+void SendMapReport(Outbox& out) {
+    SendBare(out, "mapreport");
 }
-void SendMapRespawn(Client& client) {
-    SendBare(client, "MAPRESPAWN");
+void SendMapRespawn(Outbox& out) {
+    SendBare(out, "MAPRESPAWN");
 }
-bool SendSetMotd(Client& client, std::string_view text) {
-    return SendText1(client, "SETMOTD", text);
+bool SendSetMotd(Outbox& out, std::string_view text) {
+    return SendText1(out, "SETMOTD", text);
 }
-void SendBanList(Client& client) {
-    SendBare(client, "BANLIST");
+void SendBanList(Outbox& out) {
+    SendBare(out, "BANLIST");
 }
-bool SendBanPlayer(Client& client, std::string_view name) {
-    return SendText1(client, "BANPLAYER", name);
+bool SendBanPlayer(Outbox& out, std::string_view name) {
+    return SendText1(out, "BANPLAYER", name);
 }
-bool SendSetAccess(Client& client, std::string_view name, int level) {
-    return client.Send(MessageBuilder("SETACCESS").text(name).number(level));
+bool SendSetAccess(Outbox& out, std::string_view name, int level) {
+    return out.Send(MessageBuilder("SETACCESS").text(name).number(level));
 }
-void SendBanDestroy(Client& client) {
-    SendBare(client, "BANDESTROY");
+void SendBanDestroy(Outbox& out) {
+    SendBare(out, "BANDESTROY");
 }
 
 } // namespace corvel

@@ -5,7 +5,7 @@
 
 namespace corvel {
 
-class Client;
+class Outbox;
 
 // Information requests and staff commands. Each sends one message with the
 // values it is given; the server checks the sender's access level and answers
@@ -13,20 +13,20 @@ class Client;
 // the connection is down. A text holding a byte the wire cannot carry is not
 // sent (the function returns false).
 
-bool SendPlayerInfoRequest(Client& client, std::string_view name);
-void SendWhosOnline(Client& client);
-bool SendKickPlayer(Client& client, std::string_view name);
-void SendRequestLocation(Client& client);
-bool SendWarpMeTo(Client& client, std::string_view name);
-bool SendWarpToMe(Client& client, std::string_view name);
-void SendWarpTo(Client& client, std::int32_t map);
-void SendSetSprite(Client& client, std::int32_t sprite);
-void SendMapReport(Client& client);
-void SendMapRespawn(Client& client);
-bool SendSetMotd(Client& client, std::string_view text);
-void SendBanList(Client& client);
-bool SendBanPlayer(Client& client, std::string_view name);
-bool SendSetAccess(Client& client, std::string_view name, int level);
-void SendBanDestroy(Client& client);
+bool SendPlayerInfoRequest(Outbox& out, std::string_view name);
+void SendWhosOnline(Outbox& out);
+bool SendKickPlayer(Outbox& out, std::string_view name);
+void SendRequestLocation(Outbox& out);
+bool SendWarpMeTo(Outbox& out, std::string_view name);
+bool SendWarpToMe(Outbox& out, std::string_view name);
+void SendWarpTo(Outbox& out, std::int32_t map);
+void SendSetSprite(Outbox& out, std::int32_t sprite);
+void SendMapReport(Outbox& out);
+void SendMapRespawn(Outbox& out);
+bool SendSetMotd(Outbox& out, std::string_view text);
+void SendBanList(Outbox& out);
+bool SendBanPlayer(Outbox& out, std::string_view name);
+bool SendSetAccess(Outbox& out, std::string_view name, int level);
+void SendBanDestroy(Outbox& out);
 
 } // namespace corvel

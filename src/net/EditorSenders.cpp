@@ -1,72 +1,72 @@
 #include "net/EditorSenders.h"
 
+#include "net/Outbox.h"
 #include "net/wire/DefinitionFields.h"
 #include "net/wire/MapFields.h"
-#include "shell/Client.h"
 
 namespace corvel {
 
-void SendRequestEditMap(Client& client) {
-    client.Send(MessageBuilder("REQUESTEDITMAP"));
+void SendRequestEditMap(Outbox& out) {
+    out.Send(MessageBuilder("REQUESTEDITMAP"));
 }
-void SendRequestEditItem(Client& client) {
-    client.Send(MessageBuilder("REQUESTEDITITEM"));
+void SendRequestEditItem(Outbox& out) {
+    out.Send(MessageBuilder("REQUESTEDITITEM"));
 }
-void SendRequestEditNpc(Client& client) {
-    client.Send(MessageBuilder("REQUESTEDITNPC"));
+void SendRequestEditNpc(Outbox& out) {
+    out.Send(MessageBuilder("REQUESTEDITNPC"));
 }
-void SendRequestEditShop(Client& client) {
-    client.Send(MessageBuilder("REQUESTEDITSHOP"));
+void SendRequestEditShop(Outbox& out) {
+    out.Send(MessageBuilder("REQUESTEDITSHOP"));
 }
-void SendRequestEditSpell(Client& client) {
-    client.Send(MessageBuilder("REQUESTEDITSPELL"));
+void SendRequestEditSpell(Outbox& out) {
+    out.Send(MessageBuilder("REQUESTEDITSPELL"));
 }
 
-void SendEditItem(Client& client, long number) {
-    client.Send(MessageBuilder("EDITITEM").number(number));
+void SendEditItem(Outbox& out, long number) {
+    out.Send(MessageBuilder("EDITITEM").number(number));
 }
-void SendEditNpc(Client& client, long number) {
-    client.Send(MessageBuilder("EDITNPC").number(number));
+void SendEditNpc(Outbox& out, long number) {
+    out.Send(MessageBuilder("EDITNPC").number(number));
 }
-void SendEditShop(Client& client, long number) {
-    client.Send(MessageBuilder("EDITSHOP").number(number));
+void SendEditShop(Outbox& out, long number) {
+    out.Send(MessageBuilder("EDITSHOP").number(number));
 }
-void SendEditSpell(Client& client, long number) {
-    client.Send(MessageBuilder("EDITSPELL").number(number));
+void SendEditSpell(Outbox& out, long number) {
+    out.Send(MessageBuilder("EDITSPELL").number(number));
 }
 
 namespace {
 template <typename TableT, typename Append>
-void SendSave(Client& client, const char* name, const TableT& table, long number, Append append) {
+void SendSave(Outbox& out, const char* name, const TableT& table, long number, Append append) {
     const auto* entry = table.find(number);
     if (!entry) return;
     MessageBuilder m(name);
     m.number(number);
     append(m, *entry);
-    client.Send(m);
+    out.Send(m);
 }
 } // namespace
 
-void SendSaveItem(Client& client, long number) {
-    SendSave(client, "SAVEITEM", client.state().Items, number, AppendItemFields);
+void SendSaveItem(Outbox& out, long number) {
+    SendSave(out, "SAVEITEM", out.state().Items, number, AppendItemFields);
 }
-void SendSaveNpc(Client& client, long number) {
-    SendSave(client, "SAVENPC", client.state().Npcs, number, AppendNpcFields);
+void SendSaveNpc(Outbox& out, long number) {
+    SendSave(out, "SAVENPC", out.state().Npcs, number, AppendNpcFields);
 }
-void SendSaveShop(Client& client, long number) {
-    SendSave(client, "SAVESHOP", client.state().Shops, number, AppendShopFields);
+void SendSaveShop(Outbox& out, long number) {
+    SendSave(out, "SAVESHOP", out.state().Shops, number, AppendShopFields);
 }
-void SendSaveSpell(Client& client, long number) {
-    SendSave(client, "SAVESPELL", client.state().Spells, number, AppendSpellFields);
+void SendSaveSpell(Outbox& out, long number) {
+    SendSave(out, "SAVESPELL", out.state().Spells, number, AppendSpellFields);
 }
 
-void SendMapData(Client& client) {
-    const ClientState& s = client.state();
+void SendMapData(Outbox& out) {
+    const ClientState& s = out.state();
     const PlayerRecord* own = s.Own();
     MessageBuilder m("MAPDATA");
     m.number(own ? own->Map : 0);
     AppendMapFields(m, s.CurrentMap);
-    client.Send(m);
+    out.Send(m);
 }
 
 } // namespace corvel

@@ -1,64 +1,64 @@
 #include "net/GameSenders.h"
 
-#include "shell/Client.h"
+#include "net/Outbox.h"
 
 namespace corvel {
 
 namespace {
 // The own player's facing; 0 before the login answer named a slot.
-int OwnDir(const Client& client) {
-    const PlayerRecord* own = client.state().Own();
+int OwnDir(const Outbox& out) {
+    const PlayerRecord* own = out.state().Own();
     return own ? own->Dir : 0;
 }
 
-bool SendText1(Client& client, std::string_view name, std::string_view text) {
-    return client.Send(MessageBuilder(name).text(text));
+bool SendText1(Outbox& out, std::string_view name, std::string_view text) {
+    return out.Send(MessageBuilder(name).text(text));
 }
 } // namespace
 
-void SendPlayerMove(Client& client) {
-    const PlayerRecord* own = client.state().Own();
-    client.Send(MessageBuilder("playermove").number(OwnDir(client)).number(own ? own->Moving : 0));
+void SendPlayerMove(Outbox& out) {
+    const PlayerRecord* own = out.state().Own();
+    out.Send(MessageBuilder("playermove").number(OwnDir(out)).number(own ? own->Moving : 0));
 }
 
-void SendPlayerDir(Client& client) {
-    client.Send(MessageBuilder("playerdir").number(OwnDir(client)));
+void SendPlayerDir(Outbox& out) {
+    out.Send(MessageBuilder("playerdir").number(OwnDir(out)));
 }
 
-void SendAttack(Client& client) {
-    client.Send(MessageBuilder("attack"));
+void SendAttack(Outbox& out) {
+    out.Send(MessageBuilder("attack"));
 }
 
-void SendNeedMap(Client& client, bool needed) {
-    client.Send(MessageBuilder("needmap").text(needed ? "yes" : "no"));
+void SendNeedMap(Outbox& out, bool needed) {
+    out.Send(MessageBuilder("needmap").text(needed ? "yes" : "no"));
 }
 
-void SendRequestNewMap(Client& client) {
-    client.Send(MessageBuilder("requestnewmap").number(OwnDir(client)));
+void SendRequestNewMap(Outbox& out) {
+    out.Send(MessageBuilder("requestnewmap").number(OwnDir(out)));
 }
 
-void SendMapGetItem(Client& client) {
-    client.Send(MessageBuilder("mapgetitem"));
+void SendMapGetItem(Outbox& out) {
+    out.Send(MessageBuilder("mapgetitem"));
 }
 
-bool SendSayMsg(Client& client, std::string_view text) {
-    return SendText1(client, "saymsg", text);
+bool SendSayMsg(Outbox& out, std::string_view text) {
+    return SendText1(out, "saymsg", text);
 }
-bool SendBroadcastMsg(Client& client, std::string_view text) {
-    return SendText1(client, "broadcastmsg", text);
+bool SendBroadcastMsg(Outbox& out, std::string_view text) {
+    return SendText1(out, "broadcastmsg", text);
 }
-bool SendEmoteMsg(Client& client, std::string_view text) {
-    return SendText1(client, "emotemsg", text);
+bool SendEmoteMsg(Outbox& out, std::string_view text) {
+    return SendText1(out, "emotemsg", text);
 }
-bool SendGlobalMsg(Client& client, std::string_view text) {
-    return SendText1(client, "globalmsg", text);
+bool SendGlobalMsg(Outbox& out, std::string_view text) {
+    return SendText1(out, "globalmsg", text);
 }
-bool SendAdminMsg(Client& client, std::string_view text) {
-    return SendText1(client, "adminmsg", text);
+bool SendAdminMsg(Outbox& out, std::string_view text) {
+    return SendText1(out, "adminmsg", text);
 }
 
-bool SendPlayerMsg(Client& client, std::string_view addressee, std::string_view text) {
-    return client.Send(MessageBuilder("playermsg").text(addressee).text(text));
+bool SendPlayerMsg(Outbox& out, std::string_view addressee, std::string_view text) {
+    return out.Send(MessageBuilder("playermsg").text(addressee).text(text));
 }
 
 } // namespace corvel

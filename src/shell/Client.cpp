@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 
 #include "game/GameWindow.h"
-#include "net/MessageGroups.h"
+#include "net/TypedText.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtText.h"
@@ -41,7 +41,6 @@ Client::Client(QString programFolder, QStringList arguments, ClientServices serv
             debugWindow_->echo(FromWire(name));
         });
     }
-    RegisterAllMessages(*this);
 }
 
 Client::~Client() = default;

@@ -10,6 +10,7 @@
 #include "model/Clock.h"
 #include "model/MapFile.h"
 #include "net/Connection.h"
+#include "net/Outbox.h"
 #include "net/wire/Dispatcher.h"
 #include "platform/DialogService.h"
 #include "platform/ExitService.h"
@@ -29,14 +30,16 @@ struct ClientServices {
 };
 
 // The application object: owns the one ClientState, the connection, the
-// dispatcher and the windows. Nothing of the client lives outside it.
-class Client {
+// dispatcher and the windows. Nothing of the client lives outside it. The
+// message handlers are registered from above (RegisterAllMessages), since
+// they reach every window.
+class Client final : public Outbox {
 public:
     // programFolder holds Data.ini, "maps" and "music"; dataFolder the sheets
     // and the supplied music (empty: the program folder holds them too);
     // arguments are the command-line arguments after the program name.
     Client(QString programFolder, QStringList arguments, ClientServices services, QString dataFolder = {});
-    ~Client();
+    ~Client() override;
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
@@ -52,13 +55,13 @@ public:
 
     bool SocketConnected() const { return connection_.SocketConnected(); }
     // Sends a built message; false when a field cannot travel (nothing is sent).
-    bool Send(const MessageBuilder& message) { return connection_.Send(message); }
+    bool Send(const MessageBuilder& message) override { return connection_.Send(message); }
     // Text typed by the user, ready for the wire; when it cannot travel, the
     // user is told so and nullopt comes back.
     std::optional<std::string> TypedTextForWire(const QString& text);
 
     ClientState& state() { return state_; }
-    const ClientState& state() const { return state_; }
+    const ClientState& state() const override { return state_; }
     Dispatcher& dispatcher() { return dispatcher_; }
     Connection& connection() { return connection_; }
     DialogService& dialogs() { return services_.dialogs; }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "net/AccountMessages.h"
+#include "handlers/AccountMessages.h"
 #include "net/AccountSenders.h"
 
 using namespace corvel;

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QImage>
 
+#include "handlers/MessageGroups.h"
+
 namespace corvel::test {
 
 TestClient::TestClient(QStringList arguments) : arguments_(std::move(arguments)) {}
@@ -34,6 +36,7 @@ void TestClient::writeSheets() {
 Client& TestClient::start() {
     client_ =
         std::make_unique<Client>(dir_.path(), arguments_, ClientServices{dialogs, exit, clock}, dataFolder_);
+    RegisterAllMessages(*client_);
     client_->Main();
     return *client_;
 }

@@ -3,8 +3,8 @@
 
 #include "game/GameWindow.h"
 #include "game/Walking.h"
-#include "net/FieldReading.h"
-#include "net/MessageGroups.h"
+#include "handlers/FieldReading.h"
+#include "handlers/MessageGroups.h"
 #include "shell/Client.h"
 
 // Player state messages. A message naming a slot, coordinate or direction

@@ -1,8 +1,8 @@
 #include "editor/Editors.h"
 #include "editor/IndexActions.h"
 #include "game/GameWindow.h"
-#include "net/FieldReading.h"
-#include "net/MessageGroups.h"
+#include "handlers/FieldReading.h"
+#include "handlers/MessageGroups.h"
 #include "net/wire/DefinitionFields.h"
 #include "shell/Client.h"
 

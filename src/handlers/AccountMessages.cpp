@@ -1,11 +1,11 @@
-#include "net/AccountMessages.h"
+#include "handlers/AccountMessages.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <optional>
 #include <vector>
 
-#include "net/MessageGroups.h"
+#include "handlers/MessageGroups.h"
 #include "platform/QtText.h"
 #include "shell/CharsWindow.h"
 #include "shell/Client.h"

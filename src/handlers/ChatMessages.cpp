@@ -1,6 +1,6 @@
 #include "game/GameWindow.h"
-#include "net/FieldReading.h"
-#include "net/MessageGroups.h"
+#include "handlers/FieldReading.h"
+#include "handlers/MessageGroups.h"
 #include "shell/Client.h"
 
 // Chat lines and the weather and time notices.

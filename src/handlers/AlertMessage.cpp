@@ -1,4 +1,4 @@
-#include "net/MessageGroups.h"
+#include "handlers/MessageGroups.h"
 #include "platform/QtText.h"
 #include "shell/Client.h"
 #include "shell/FrontEnd.h"

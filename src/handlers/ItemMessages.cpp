@@ -1,7 +1,7 @@
 #include "game/GameWindow.h"
+#include "handlers/FieldReading.h"
+#include "handlers/MessageGroups.h"
 #include "model/TradeOffer.h"
-#include "net/FieldReading.h"
-#include "net/MessageGroups.h"
 #include "shell/Client.h"
 
 // The two answers of their own among the item, spell and shop requests: the
