@@ -2,12 +2,12 @@
 
 #include <QString>
 
+#include "model/EditRules.h"
 #include "net/wire/DefinitionFields.h"
 #include "net/wire/MapFields.h"
 #include "server/game/ChatColors.h"
 #include "server/game/Log.h"
 #include "server/game/MapObjects.h"
-#include "server/rules/EditRules.h"
 
 namespace corvel::server {
 
@@ -32,6 +32,25 @@ std::string Named(std::string_view kind, int n) {
     return std::string(kind) + " " + std::to_string(n);
 }
 
+// What every client in the game holds of a definition: its name and picture.
+std::string ItemSummary(int n, const ItemRecord& item) {
+    return MessageBuilder("updateitem")
+        .number(n)
+        .text(item.Name.trimmed())
+        .number(item.Pic)
+        .number(item.Type)
+        .build();
+}
+std::string NpcSummary(int n, const NpcRecord& npc) {
+    return MessageBuilder("updatenpc").number(n).text(npc.Name.trimmed()).number(npc.Sprite).build();
+}
+std::string ShopSummary(int n, const ShopRecord& shop) {
+    return MessageBuilder("updateshop").number(n).text(shop.Name.trimmed()).build();
+}
+std::string SpellSummary(int n, const SpellRecord& spell) {
+    return MessageBuilder("updatespell").number(n).text(spell.Name.trimmed()).build();
+}
+
 } // namespace
 
 Editing::Editing(ServerContext& ctx) : ctx_(ctx) {
@@ -51,15 +70,12 @@ Editing::Editing(ServerContext& ctx) : ctx_(ctx) {
           [this](Session& s, F f) { onEditShop(s, f); });
     staff("editspell", When::InGame, StaffRequest::EditDefinitions,
           [this](Session& s, F f) { onEditSpell(s, f); });
-    staff("saveitem", When::InGame, StaffRequest::EditDefinitions,
-          [this](Session& s, F f) { onSaveItem(s, f); });
-    staff("savenpc", When::InGame, StaffRequest::EditDefinitions,
-          [this](Session& s, F f) { onSaveNpc(s, f); });
-    staff("saveshop", When::InGame, StaffRequest::EditDefinitions,
-          [this](Session& s, F f) { onSaveShop(s, f); });
-    staff("savespell", When::InGame, StaffRequest::EditDefinitions,
-          [this](Session& s, F f) { onSaveSpell(s, f); });
-    staff("mapdata", When::OnMap, StaffRequest::EditMap, [this](Session& s, F f) { onMapData(s, f); });
+    save("saveitem", DefinitionKind::Item, [this](Session& s, F f) { onSaveItem(s, f); });
+    save("savenpc", DefinitionKind::Npc, [this](Session& s, F f) { onSaveNpc(s, f); });
+    save("saveshop", DefinitionKind::Shop, [this](Session& s, F f) { onSaveShop(s, f); });
+    save("savespell", DefinitionKind::Spell, [this](Session& s, F f) { onSaveSpell(s, f); });
+    // Heard between maps too, so that a map sent then is refused aloud rather than dropped.
+    staff("mapdata", When::InGame, StaffRequest::EditMap, [this](Session& s, F f) { onMapData(s, f); });
 }
 
 void Editing::staff(const char* request, When when, StaffRequest kind,
@@ -70,6 +86,20 @@ void Editing::staff(const char* request, When when, StaffRequest kind,
         qCInfo(lcGame) << "Refused" << request << "from" << Q(s.character->name) << "at access level"
                        << s.character->access;
         refuse(s, "You are not allowed to do that.");
+    });
+}
+
+void Editing::save(const char* request, DefinitionKind kind,
+                   std::function<void(Session&, const MessageFields&)> handler) {
+    ctx_.on(request, When::InGame, [this, request, kind, handler = std::move(handler)](Session& s, F f) {
+        if (MayUse(s.character->access, StaffRequest::EditDefinitions)) return handler(s, f);
+        qCInfo(lcGame) << "Refused" << request << "from" << Q(s.character->name) << "at access level"
+                       << s.character->access;
+        refuse(s, "You are not allowed to do that.");
+        // An editor left open when its owner lost the right to save wrote into its own copy: what
+        // every player holds of that definition takes its place (no editor opens for it).
+        const auto n = WholeNumber(f[1]);
+        if (n && *n >= 1 && *n <= LIMIT_ITEMS) sendStoredSummary(s, kind, *n);
     });
 }
 
@@ -89,35 +119,64 @@ int Editing::definitionNumber(Session& s, F f, std::string_view kind) {
 }
 
 void Editing::onEditItem(Session& s, F f) {
-    if (const int n = definitionNumber(s, f, "item")) {
-        MessageBuilder m("edititem");
-        AppendItemFields(m.number(n), ctx_.world().items[n]);
-        ctx_.send(s, m.build());
-    }
+    if (const int n = definitionNumber(s, f, "item")) sendStored(s, DefinitionKind::Item, n);
 }
 
 void Editing::onEditNpc(Session& s, F f) {
-    if (const int n = definitionNumber(s, f, "NPC")) {
-        MessageBuilder m("editnpc");
-        AppendNpcFields(m.number(n), ctx_.world().npcs[n]);
-        ctx_.send(s, m.build());
-    }
+    if (const int n = definitionNumber(s, f, "NPC")) sendStored(s, DefinitionKind::Npc, n);
 }
 
 void Editing::onEditShop(Session& s, F f) {
-    if (const int n = definitionNumber(s, f, "shop")) {
-        MessageBuilder m("editshop");
-        AppendShopFields(m.number(n), ctx_.world().shops[n]);
-        ctx_.send(s, m.build());
-    }
+    if (const int n = definitionNumber(s, f, "shop")) sendStored(s, DefinitionKind::Shop, n);
 }
 
 void Editing::onEditSpell(Session& s, F f) {
-    if (const int n = definitionNumber(s, f, "spell")) {
-        MessageBuilder m("editspell");
-        AppendSpellFields(m.number(n), ctx_.world().spells[n]);
+    if (const int n = definitionNumber(s, f, "spell")) sendStored(s, DefinitionKind::Spell, n);
+}
+
+void Editing::sendStored(Session& s, DefinitionKind kind, int n) {
+    const World& w = ctx_.world();
+    const auto send = [&](const char* name, auto append, const auto& record) {
+        MessageBuilder m(name);
+        append(m.number(n), record);
         ctx_.send(s, m.build());
+    };
+    switch (kind) {
+    case DefinitionKind::Item:
+        return send("edititem", AppendItemFields, w.items[n]);
+    case DefinitionKind::Npc:
+        return send("editnpc", AppendNpcFields, w.npcs[n]);
+    case DefinitionKind::Shop:
+        return send("editshop", AppendShopFields, w.shops[n]);
+    case DefinitionKind::Spell:
+        return send("editspell", AppendSpellFields, w.spells[n]);
+    case DefinitionKind::Class:
+        return;
     }
+}
+
+void Editing::sendStoredSummary(Session& s, DefinitionKind kind, int n) {
+    const World& w = ctx_.world();
+    switch (kind) {
+    case DefinitionKind::Item:
+        return ctx_.send(s, ItemSummary(n, w.items[n]));
+    case DefinitionKind::Npc:
+        return ctx_.send(s, NpcSummary(n, w.npcs[n]));
+    case DefinitionKind::Shop:
+        return ctx_.send(s, ShopSummary(n, w.shops[n]));
+    case DefinitionKind::Spell:
+        return ctx_.send(s, SpellSummary(n, w.spells[n]));
+    case DefinitionKind::Class:
+        return;
+    }
+}
+
+void Editing::refuseDefinition(Session& s, DefinitionKind kind, int n, std::string_view what,
+                               std::string_view why) {
+    refuse(s, NotSaved(what, why));
+    // The sender's editor wrote what it sent into its own copy before sending;
+    // the stored definition takes its place, so nothing unsaved stays behind.
+    sendStored(s, kind, n);
 }
 
 void Editing::onSaveItem(Session& s, F f) {
@@ -125,19 +184,14 @@ void Editing::onSaveItem(Session& s, F f) {
     if (n == 0) return;
     const std::string what = Named("Item", n);
     const auto item = ReadItemFields(f, 2);
-    if (!item) return refuse(s, NotSaved(what, "a field is missing or too wide"));
-    std::optional<std::string> problem = TextProblem(f[2], NAME_LENGTH, "the name");
+    std::optional<std::string> problem;
+    if (!item) problem = "a field is missing or too wide";
+    if (!problem) problem = TextProblem(f[2], NAME_LENGTH, "the name");
     if (!problem) problem = ItemProblem(*item);
-    if (problem) return refuse(s, NotSaved(what, *problem));
-    if (!ctx_.storage().saveDefinition(ItemSource(n, *item)))
-        return refuse(s, NotSaved(what, "it could not be stored"));
+    if (!problem && !ctx_.storage().saveDefinition(ItemSource(n, *item))) problem = "it could not be stored";
+    if (problem) return refuseDefinition(s, DefinitionKind::Item, n, what, *problem);
     ctx_.worldToEdit().items[n] = *item;
-    ctx_.sendToGame(MessageBuilder("updateitem")
-                        .number(n)
-                        .text(item->Name.trimmed())
-                        .number(item->Pic)
-                        .number(item->Type)
-                        .build());
+    ctx_.sendToGame(ItemSummary(n, *item));
     qCInfo(lcGame) << "Item" << n << "saved by" << Q(s.character->name);
     tell(s, what + " saved.");
 }
@@ -147,16 +201,15 @@ void Editing::onSaveNpc(Session& s, F f) {
     if (n == 0) return;
     const std::string what = Named("NPC", n);
     const auto npc = ReadNpcFields(f, 2);
-    if (!npc) return refuse(s, NotSaved(what, "a field is missing or too wide"));
-    std::optional<std::string> problem = TextProblem(f[2], NAME_LENGTH, "the name");
+    std::optional<std::string> problem;
+    if (!npc) problem = "a field is missing or too wide";
+    if (!problem) problem = TextProblem(f[2], NAME_LENGTH, "the name");
     if (!problem) problem = TextProblem(f[3], SAY_LENGTH, "the attack text");
     if (!problem) problem = NpcProblem(*npc);
-    if (problem) return refuse(s, NotSaved(what, *problem));
-    if (!ctx_.storage().saveDefinition(NpcSource(n, *npc)))
-        return refuse(s, NotSaved(what, "it could not be stored"));
+    if (!problem && !ctx_.storage().saveDefinition(NpcSource(n, *npc))) problem = "it could not be stored";
+    if (problem) return refuseDefinition(s, DefinitionKind::Npc, n, what, *problem);
     ctx_.worldToEdit().npcs[n] = *npc;
-    ctx_.sendToGame(
-        MessageBuilder("updatenpc").number(n).text(npc->Name.trimmed()).number(npc->Sprite).build());
+    ctx_.sendToGame(NpcSummary(n, *npc));
     qCInfo(lcGame) << "NPC" << n << "saved by" << Q(s.character->name);
     tell(s, what + " saved.");
 }
@@ -166,16 +219,16 @@ void Editing::onSaveShop(Session& s, F f) {
     if (n == 0) return;
     const std::string what = Named("Shop", n);
     const auto shop = ReadShopFields(f, 2);
-    if (!shop) return refuse(s, NotSaved(what, "a field is missing or too wide"));
-    std::optional<std::string> problem = TextProblem(f[2], NAME_LENGTH, "the name");
+    std::optional<std::string> problem;
+    if (!shop) problem = "a field is missing or too wide";
+    if (!problem) problem = TextProblem(f[2], NAME_LENGTH, "the name");
     if (!problem) problem = TextProblem(f[3], SAY_LENGTH, "the greeting");
     if (!problem) problem = TextProblem(f[4], SAY_LENGTH, "the farewell");
     if (!problem) problem = ShopProblem(*shop);
-    if (problem) return refuse(s, NotSaved(what, *problem));
-    if (!ctx_.storage().saveDefinition(ShopSource(n, *shop)))
-        return refuse(s, NotSaved(what, "it could not be stored"));
+    if (!problem && !ctx_.storage().saveDefinition(ShopSource(n, *shop))) problem = "it could not be stored";
+    if (problem) return refuseDefinition(s, DefinitionKind::Shop, n, what, *problem);
     ctx_.worldToEdit().shops[n] = *shop;
-    ctx_.sendToGame(MessageBuilder("updateshop").number(n).text(shop->Name.trimmed()).build());
+    ctx_.sendToGame(ShopSummary(n, *shop));
     qCInfo(lcGame) << "Shop" << n << "saved by" << Q(s.character->name);
     tell(s, what + " saved.");
 }
@@ -185,19 +238,21 @@ void Editing::onSaveSpell(Session& s, F f) {
     if (n == 0) return;
     const std::string what = Named("Spell", n);
     const auto spell = ReadSpellFields(f, 2);
-    if (!spell) return refuse(s, NotSaved(what, "a field is missing or too wide"));
-    std::optional<std::string> problem = TextProblem(f[2], NAME_LENGTH, "the name");
+    std::optional<std::string> problem;
+    if (!spell) problem = "a field is missing or too wide";
+    if (!problem) problem = TextProblem(f[2], NAME_LENGTH, "the name");
     if (!problem) problem = SpellProblem(*spell, ctx_.world().classes.size());
-    if (problem) return refuse(s, NotSaved(what, *problem));
-    if (!ctx_.storage().saveDefinition(SpellSource(n, *spell)))
-        return refuse(s, NotSaved(what, "it could not be stored"));
+    if (!problem && !ctx_.storage().saveDefinition(SpellSource(n, *spell)))
+        problem = "it could not be stored";
+    if (problem) return refuseDefinition(s, DefinitionKind::Spell, n, what, *problem);
     ctx_.worldToEdit().spells[n] = *spell;
-    ctx_.sendToGame(MessageBuilder("updatespell").number(n).text(spell->Name.trimmed()).build());
+    ctx_.sendToGame(SpellSummary(n, *spell));
     qCInfo(lcGame) << "Spell" << n << "saved by" << Q(s.character->name);
     tell(s, what + " saved.");
 }
 
 void Editing::onMapData(Session& s, F f) {
+    if (s.mapPending) return refuse(s, NotSaved("The map", "you are between maps"));
     const int num = s.character->map;
     const std::string what = "Map " + std::to_string(num);
     const auto sent = WholeNumber(f[1]);

@@ -5,6 +5,7 @@
 
 #include "server/game/ServerContext.h"
 #include "server/rules/Access.h"
+#include "server/world/World.h"
 
 namespace corvel::server {
 
@@ -33,7 +34,19 @@ private:
     // whose level allows it; anyone else is refused.
     void staff(const char* request, When when, StaffRequest kind,
                std::function<void(Session&, const MessageFields&)> handler);
+    // Registers a request that saves a definition: as `staff`, and a refusal
+    // for want of rank also sends back what every player holds of it.
+    void save(const char* request, DefinitionKind kind,
+              std::function<void(Session&, const MessageFields&)> handler);
     void refuse(Session& s, std::string_view why);
+    // A refused definition: the reason, then the stored definition in its
+    // editor message, so the sender's copy holds only what was saved.
+    void refuseDefinition(Session& s, DefinitionKind kind, int n, std::string_view what,
+                          std::string_view why);
+    // The stored definition in its editor message ("edititem"...), or in the
+    // message every player gets ("updateitem"...).
+    void sendStored(Session& s, DefinitionKind kind, int n);
+    void sendStoredSummary(Session& s, DefinitionKind kind, int n);
     void tell(Session& s, std::string_view what);
     // The definition number of field 1 (1..255); refuses and gives 0 when there is none.
     int definitionNumber(Session& s, const MessageFields& f, std::string_view kind);

@@ -16,6 +16,9 @@ enum class EditorKind { Item, Npc, Shop, Spell };
 
 std::string DefinitionLine(long number, std::string_view trimmedName);
 
+// How the shop and NPC editors show a definition without a name (greyed).
+inline constexpr std::string_view UNNAMED_DEFINITION = "(none)";
+
 // The trimmed name of definition n of a kind; empty outside its table.
 std::string DefinitionName(const ClientState& state, EditorKind kind, long n);
 

@@ -32,4 +32,10 @@ int FormReader::choice(int position, int count, const QString& whenNone) {
     return position;
 }
 
+QString RefusalSentence(std::string_view problem) {
+    QString sentence = FromWire(std::string(problem));
+    if (!sentence.isEmpty()) sentence[0] = sentence[0].toUpper();
+    return sentence + QLatin1Char('.');
+}
+
 } // namespace corvel

@@ -3,7 +3,9 @@
 #include <QString>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/NumberReader.h"
 
@@ -37,5 +39,16 @@ private:
     }
     QString problem_;
 };
+
+// A refusal of the shared edit checks ("the name is empty") as a sentence for a
+// message box ("The name is empty.").
+QString RefusalSentence(std::string_view problem);
+
+// Runs `check` (one of the shared edit checks, which the server applies too)
+// on what "Ok" would store; the message for the user when it refuses.
+template <typename Check> std::optional<QString> CheckedBeforeSending(Check check) {
+    if (const std::optional<std::string> problem = check()) return RefusalSentence(*problem);
+    return std::nullopt;
+}
 
 } // namespace corvel

@@ -2,6 +2,7 @@
 
 #include "editor/FormReader.h"
 #include "model/Codes.h"
+#include "model/EditRules.h"
 #include "platform/QtText.h"
 
 namespace corvel {
@@ -42,13 +43,14 @@ ItemEditorForm FillItemEditor(const ItemRecord& item) {
     return f;
 }
 
-std::optional<QString> ConfirmItem(const ItemEditorForm& f, ItemRecord& item) {
+std::optional<QString> ConfirmItem(const ItemEditorForm& f, ItemRecord& stored) {
     FormReader r;
     const std::string name = r.text(f.name, QStringLiteral("Name"));
     const int type = r.choice(f.type, static_cast<int>(ITEM_TYPE_CAPTIONS.size()),
                               QStringLiteral("Choose the item's type in the list."));
     if (!r.ok()) return r.problem();
 
+    ItemRecord item = stored;
     item.Name.set(name);
     item.Pic = static_cast<std::int16_t>(f.pic);
     item.Type = static_cast<std::uint8_t>(type);
@@ -70,6 +72,8 @@ std::optional<QString> ConfirmItem(const ItemEditorForm& f, ItemRecord& item) {
     case ItemDataFrame::None:
         break; // the data of the type the item had stay
     }
+    if (auto problem = CheckedBeforeSending([&] { return ItemProblem(item); })) return problem;
+    stored = item;
     return std::nullopt;
 }
 

@@ -16,6 +16,7 @@
 #include "editor/TilePicker.h"
 #include "net/EditorSenders.h"
 #include "platform/ImageSheet.h"
+#include "platform/QtText.h"
 #include "render/Display.h"
 #include "shell/Client.h"
 #include "shell/FrontEndArt.h"
@@ -215,6 +216,11 @@ void MapEditorPanel::AttributeChosen(int id) {
 }
 
 void MapEditorPanel::SendEditedMap() {
+    // A map the server would refuse is not sent: the editor stays open with the painting.
+    if (const std::optional<std::string> problem = MapSendProblem(client_.state())) {
+        client_.dialogs().Inform(FromWire(*problem));
+        return;
+    }
     SendMapData(client_);
     CancelMapEdit();
 }

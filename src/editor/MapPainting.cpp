@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/EditRules.h"
+
 namespace corvel {
 
 void OpenMapEditor(ClientState& state) {
@@ -13,6 +15,14 @@ void OpenMapEditor(ClientState& state) {
 void CancelMapEdit(ClientState& state) {
     state.CurrentMap = state.StagedMap;
     state.MapEditing = false;
+}
+
+std::optional<std::string> MapSendProblem(const ClientState& state) {
+    std::optional<std::string> problem;
+    if (state.AwaitingMap) problem = "you are between maps";
+    if (!problem) problem = MapProblem(state.CurrentMap);
+    if (!problem) return std::nullopt;
+    return "The map was not sent: " + *problem + ".";
 }
 
 namespace {

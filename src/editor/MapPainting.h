@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "editor/MapEditorState.h"
@@ -22,6 +24,10 @@ inline constexpr int PICKER_ROWS = 255;
 void OpenMapEditor(ClientState& state);
 // Puts the backup back over the current map and stops editing.
 void CancelMapEdit(ClientState& state);
+// Why the map being edited cannot be sent now (the server's own checks of a
+// map, or a map change under way), as the message for the user; nullopt
+// when it may go (Windows-1252).
+std::optional<std::string> MapSendProblem(const ClientState& state);
 
 // The tile number of the chosen sheet cell.
 inline int PickedTile(const MapEditorState& editor) {

@@ -96,9 +96,12 @@ NpcEditor::NpcEditor(Client& client, long number, QWidget* parent)
     AddCaption(this, QStringLiteral("Item"), QRect(374, y, 44, kRow));
     lblItemName_ = ValueLabel(this, QStringLiteral("lblItemName"), QRect(424, y, 150, kRow));
     const auto showDropItem = [this](int n) {
-        // No item has no name to show.
-        lblItemName_->setText(n >= 1 ? FromWire(DefinitionName(client_.state(), EditorKind::Item, n))
-                                     : QStringLiteral("None"));
+        // No item has no name to show; an item never defined shows greyed as "(none)".
+        const std::string name = n >= 1 ? DefinitionName(client_.state(), EditorKind::Item, n) : "None";
+        const bool unnamed = name.empty();
+        lblItemName_->setText(unnamed ? QString::fromLatin1(UNNAMED_DEFINITION) : FromWire(name));
+        lblItemName_->setStyleSheet(unnamed ? QStringLiteral("color: #8a7a62; font-style: italic;")
+                                            : QStringLiteral("color: #7a2e14; font-weight: bold;"));
     };
     showDropItem(f.dropNum);
     connect(num_.bar, &QScrollBar::valueChanged, this, showDropItem);

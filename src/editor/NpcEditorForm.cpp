@@ -2,6 +2,7 @@
 
 #include "editor/FormReader.h"
 #include "model/Codes.h"
+#include "model/EditRules.h"
 #include "platform/QtText.h"
 
 namespace corvel {
@@ -34,7 +35,7 @@ NpcEditorForm FillNpcEditor(const NpcRecord& npc) {
     return f;
 }
 
-std::optional<QString> ConfirmNpc(const NpcEditorForm& f, NpcRecord& npc) {
+std::optional<QString> ConfirmNpc(const NpcEditorForm& f, NpcRecord& stored) {
     FormReader r;
     const std::string name = r.text(f.name, QStringLiteral("Name"));
     const std::string say = r.text(f.attackSay, QStringLiteral("Say"));
@@ -44,6 +45,7 @@ std::optional<QString> ConfirmNpc(const NpcEditorForm& f, NpcRecord& npc) {
     const auto chance = r.number<std::int16_t>(f.dropChance, QStringLiteral("Drop Item Chance 1 out of"));
     if (!r.ok()) return r.problem();
 
+    NpcRecord npc = stored;
     npc.Name.set(name);
     npc.AttackSay.set(say);
     npc.Sprite = static_cast<std::int16_t>(f.sprite);
@@ -57,6 +59,8 @@ std::optional<QString> ConfirmNpc(const NpcEditorForm& f, NpcRecord& npc) {
     npc.DEF = static_cast<std::uint8_t>(f.def);
     npc.SPEED = static_cast<std::uint8_t>(f.speed);
     npc.MAGI = static_cast<std::uint8_t>(f.magi);
+    if (auto problem = CheckedBeforeSending([&] { return NpcProblem(npc); })) return problem;
+    stored = npc;
     return std::nullopt;
 }
 

@@ -1,6 +1,8 @@
 #include "editor/ShopEditorForm.h"
 
+#include "editor/DefinitionLists.h"
 #include "editor/FormReader.h"
+#include "model/EditRules.h"
 #include "model/NumberReader.h"
 #include "platform/QtText.h"
 
@@ -31,6 +33,19 @@ std::vector<std::string> ShopOfferLines(const ShopRecord& shop, const ItemTable&
     return lines;
 }
 
+OfferFields OfferInFields(const ShopRecord& shop, int line) {
+    const TradeItemRecord* t = shop.TradeItem.find(line + 1);
+    if (!t || *t == TradeItemRecord{}) return {};
+    const auto position = [](std::int32_t item) { return item >= 0 && item <= LIMIT_ITEMS ? item : -1; };
+    return {position(t->GiveItem), QString::number(t->GiveValue), position(t->GetItem),
+            QString::number(t->GetValue)};
+}
+
+std::string ItemChoiceLine(const ItemTable& items, long n) {
+    const std::string name = ItemName(items, n);
+    return DefinitionLine(n, name.empty() ? UNNAMED_DEFINITION : std::string_view(name));
+}
+
 std::optional<QString> UpdateShopOffer(ShopRecord& shop, int selectedLine, int giveItem,
                                        const QString& giveValue, int getItem, const QString& getValue) {
     FormReader r;
@@ -46,16 +61,19 @@ std::optional<QString> UpdateShopOffer(ShopRecord& shop, int selectedLine, int g
     return std::nullopt;
 }
 
-std::optional<QString> ConfirmShop(const ShopEditorForm& f, ShopRecord& shop) {
+std::optional<QString> ConfirmShop(const ShopEditorForm& f, ShopRecord& stored) {
     FormReader r;
     const std::string name = r.text(f.name, QStringLiteral("Name"));
     const std::string join = r.text(f.joinSay, QStringLiteral("Join Say"));
     const std::string leave = r.text(f.leaveSay, QStringLiteral("Leave Say"));
     if (!r.ok()) return r.problem();
+    ShopRecord shop = stored;
     shop.Name.set(name);
     shop.JoinSay.set(join);
     shop.LeaveSay.set(leave);
     shop.FixesItems = f.fixesItems ? 1 : 0;
+    if (auto problem = CheckedBeforeSending([&] { return ShopProblem(shop); })) return problem;
+    stored = shop;
     return std::nullopt;
 }
 

@@ -34,8 +34,24 @@ std::vector<std::string> ShopOfferLines(const ShopRecord& shop, const ItemTable&
 std::optional<QString> UpdateShopOffer(ShopRecord& shop, int selectedLine, int giveItem,
                                        const QString& giveValue, int getItem, const QString& getValue);
 
+// What the offer's controls show for the trade slot of a line (0..7): the two
+// items as list positions (-1 when the number has no entry) and the amounts. A
+// slot never used shows "None" and the amount 1, as the controls start.
+struct OfferFields {
+    int giveItem = 0;
+    QString giveValue = QStringLiteral("1");
+    int getItem = 0;
+    QString getValue = QStringLiteral("1");
+};
+OfferFields OfferInFields(const ShopRecord& shop, int line);
+
+// An entry of the item lists: "n: name", or "n: (none)" for an item without a
+// name (Windows-1252); the entry's position stays the item's number.
+std::string ItemChoiceLine(const ItemTable& items, long n);
+
 // "Ok": name, greeting, farewell and the repair flag; the trade slots are
-// already in the shop. Nothing is written when a text cannot travel.
+// already in the shop. Nothing is written when a text cannot travel or the
+// shop breaks a rule the server checks (the message says which).
 std::optional<QString> ConfirmShop(const ShopEditorForm& form, ShopRecord& shop);
 
 } // namespace corvel

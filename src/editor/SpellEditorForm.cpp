@@ -4,6 +4,7 @@
 
 #include "editor/FormReader.h"
 #include "model/Codes.h"
+#include "model/EditRules.h"
 #include "platform/QtText.h"
 
 namespace corvel {
@@ -39,7 +40,7 @@ SpellEditorForm FillSpellEditor(const SpellRecord& spell, std::size_t classEntri
     return f;
 }
 
-std::optional<QString> ConfirmSpell(const SpellEditorForm& f, std::size_t classEntries, SpellRecord& spell) {
+std::optional<QString> ConfirmSpell(const SpellEditorForm& f, std::size_t classEntries, SpellRecord& stored) {
     FormReader r;
     const std::string name = r.text(f.name, QStringLiteral("Name"));
     // A class beyond 254 has no class requirement code: its entry is as good as none.
@@ -50,6 +51,7 @@ std::optional<QString> ConfirmSpell(const SpellEditorForm& f, std::size_t classE
                               QStringLiteral("Choose the spell's type in the list."));
     if (!r.ok()) return r.problem();
 
+    SpellRecord spell = stored;
     spell.Name.set(name);
     spell.ClassReq = static_cast<std::uint8_t>(classReq);
     spell.LevelReq = static_cast<std::uint8_t>(f.levelReq);
@@ -61,6 +63,10 @@ std::optional<QString> ConfirmSpell(const SpellEditorForm& f, std::size_t classE
         spell.Data1 = static_cast<std::int16_t>(f.vitalMod); // Data2 stays: a former item amount is kept
     }
     spell.Data3 = 0;
+    // The class list holds "All Classes" before the classes.
+    const std::size_t classes = classEntries > 0 ? classEntries - 1 : 0;
+    if (auto problem = CheckedBeforeSending([&] { return SpellProblem(spell, classes); })) return problem;
+    stored = spell;
     return std::nullopt;
 }
 

@@ -154,6 +154,21 @@ TEST_F(ItemEditorTest, ANameTheWireCannotCarryIsRefusedAndNothingIsWrittenOrSent
     EXPECT_EQ(state().Items[7].Name.trimmed(), "Apple");
 }
 
+TEST_F(ItemEditorTest, AnEmptyNameIsRefusedBeforeSendingAndTheTypedValuesStay) {
+    Edit({"Apple", "1", "5", "10", "0", "0"}, [&](QDialog& d) {
+        In<QLineEdit>(d, "txtName")->setText(QStringLiteral("   "));
+        In<QScrollBar>(d, "scrlVitalMod")->setValue(30);
+        In<QAbstractButton>(d, "cmdOk")->click();
+        EXPECT_TRUE(d.isVisible()) << "the editor stays open";
+        EXPECT_EQ(tc.dialogs.texts.value(0), QStringLiteral("The name is empty."));
+        EXPECT_EQ(In<QScrollBar>(d, "scrlVitalMod")->value(), 30);
+        In<QLineEdit>(d, "txtName")->setText(QStringLiteral("Red Apple"));
+        In<QAbstractButton>(d, "cmdOk")->click();
+    });
+    EXPECT_EQ(Sent(),
+              std::vector<std::string>{Wire({"SAVEITEM", "7", "Red Apple", "1", "5", "30", "0", "0"})});
+}
+
 TEST_F(ItemEditorTest, BrokenOrUnaskedDefinitionsOpenNothing) {
     int opened = 0;
     const ModalWatch watch = OnNextModal([&](QDialog& d) {

@@ -149,6 +149,41 @@ TEST_F(MapEditorPanelTest, SendUploadsTheEditedMapWholeThenShowsTheMapAsItWas) {
     EXPECT_FALSE(panel->isVisible());
 }
 
+TEST_F(MapEditorPanelTest, AMapTheServerWouldRefuseIsNotSentAndTheEditorKeepsThePainting) {
+    // A warp placed with its dialog cancelled before any warp was confirmed leads to map 0.
+    Control<QRadioButton>("optAttribs")->click();
+    const ModalWatch watch = OnNextModal([](QDialog& d) { d.reject(); });
+    Control<QRadioButton>("optWarp")->click();
+    QTest::mouseClick(&window().screen(), Qt::LeftButton, {}, QPoint(7 * 32 + 3, 2 * 32 + 3));
+    const MapRecord painted = state().CurrentMap;
+    ASSERT_EQ(painted.Tile.at(7, 2).Type, 2);
+    Sent();
+
+    Control<QAbstractButton>("cmdSend")->click();
+    EXPECT_EQ(tc.dialogs.texts.value(0),
+              QStringLiteral("The map was not sent: the map of the warp at 7, 2 must be from 1 to 1000."));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(state().MapEditing);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(state().CurrentMap, painted);
+
+    // A boot column off the map, and a map change under way, are refused the same way.
+    state().CurrentMap.Tile.at(7, 2).Data1 = 2;
+    state().CurrentMap.BootX = 16;
+    Control<QAbstractButton>("cmdSend")->click();
+    EXPECT_EQ(tc.dialogs.texts.value(1),
+              QStringLiteral("The map was not sent: the boot column must be from 0 to 15."));
+    state().CurrentMap.BootX = 15;
+    state().AwaitingMap = true;
+    Control<QAbstractButton>("cmdSend")->click();
+    EXPECT_EQ(tc.dialogs.texts.value(2), QStringLiteral("The map was not sent: you are between maps."));
+    EXPECT_TRUE(Sent().empty());
+    state().AwaitingMap = false;
+    Control<QAbstractButton>("cmdSend")->click();
+    EXPECT_EQ(Sent().size(), 1u) << "once mended it goes";
+    EXPECT_FALSE(state().MapEditing);
+}
+
 TEST_F(MapEditorPanelTest, ClearAsksFirstAndNoChangesNothing) {
     MapRecord& map = state().CurrentMap;
     map.Tile.at(0, 0).Mask = 5;

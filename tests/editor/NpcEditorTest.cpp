@@ -14,6 +14,7 @@ namespace {
 
 TEST(NpcEditorForm, TypedNumbersFollowTheLeadingNumberRuleAndMustFitTheirFields) {
     NpcRecord npc;
+    npc.Name.set("Rat");
     NpcEditorForm f = FillNpcEditor(npc);
     EXPECT_EQ(f.spawnSecs, QStringLiteral(" 0"));
     f.spawnSecs = QStringLiteral("30 seconds");
@@ -71,6 +72,9 @@ TEST_F(NpcEditorTest, ShowsTheNpcComputesTheDerivedValuesAndOkSendsIt) {
         EXPECT_EQ(In<QLineEdit>(d, "txtSpawnSecs")->text(), QStringLiteral(" 30"));
         EXPECT_EQ(In<QComboBox>(d, "cmbBehavior")->currentText(), QStringLiteral("Attack when attacked"));
         EXPECT_EQ(In<QLabel>(d, "lblItemName")->text(), QStringLiteral("Pelt"));
+        In<QScrollBar>(d, "scrlNum")->setValue(5);
+        EXPECT_EQ(In<QLabel>(d, "lblItemName")->text(), QStringLiteral("(none)")) << "an item never defined";
+        In<QScrollBar>(d, "scrlNum")->setValue(4);
         EXPECT_EQ(In<QLabel>(d, "lblStartHP")->text(), QStringLiteral("5000"));
         EXPECT_EQ(In<QLabel>(d, "lblExpGiven")->text(), QStringLiteral("10000"));
         In<QScrollBar>(d, "scrlSTR")->setValue(255);

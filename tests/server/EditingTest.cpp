@@ -3,7 +3,6 @@
 #include "net/wire/MapFields.h"
 #include "net/wire/MessageBuilder.h"
 #include "server/rules/Access.h"
-#include "server/rules/EditRules.h"
 #include "server/storage/GrantAccess.h"
 #include "tests/server/ServerHarness.h"
 
@@ -15,73 +14,9 @@ namespace {
 const std::string kRefused = "You are not allowed to do that.";
 const std::string kLightRed = "12";
 
-TEST(EditRules, EachFieldMustLieInItsRange) {
+TEST(EditRules, EachRequestNeedsItsLevel) {
     EXPECT_EQ(RequiredLevel(StaffRequest::EditMap), 2);
     EXPECT_EQ(RequiredLevel(StaffRequest::EditDefinitions), 3);
-
-    ItemRecord item{NameText("Sword"), 12, 1, 50, 5, 0};
-    EXPECT_FALSE(ItemProblem(item));
-    const struct {
-        ItemRecord item;
-        const char* problem;
-    } items[] = {{{NameText("x"), 256, 1, 0, 0, 0}, "the picture must be from 0 to 255"},
-                 {{NameText("x"), 0, 14, 0, 0, 0}, "the type must be from 0 to 13"},
-                 {{NameText("x"), 0, 2, -1, 0, 0}, "the durability must be from 0 to 255"},
-                 {{NameText("x"), 0, 13, 0, 0, 0}, "the spell must be from 1 to 255"},
-                 {{NameText("x"), 0, 5, 300, 0, 0}, "the amount must be from 0 to 255"}};
-    for (const auto& c : items) EXPECT_EQ(ItemProblem(c.item), c.problem);
-    EXPECT_FALSE(ItemProblem({NameText("Coin"), 0, 12, -5, 999, 7})) << "currency keeps whatever data it had";
-
-    NpcRecord npc;
-    EXPECT_FALSE(NpcProblem(npc));
-    npc.SpawnSecs = -1;
-    EXPECT_EQ(NpcProblem(npc), "the spawn time cannot be negative");
-    npc.SpawnSecs = 0;
-    npc.Behavior = 5;
-    EXPECT_EQ(NpcProblem(npc), "the behavior must be from 0 to 4");
-
-    ShopRecord shop;
-    shop.TradeItem[3] = TradeItemRecord{1, -1, 2, 5};
-    EXPECT_EQ(ShopProblem(shop), "the amounts of offer 3 cannot be negative");
-    shop.TradeItem[3] = TradeItemRecord{256, 1, 2, 5};
-    EXPECT_EQ(ShopProblem(shop), "the item given in offer 3 must be from 0 to 255");
-
-    SpellRecord spell{NameText("Heal"), 2, 1, 0, 10, -7, 0};
-    EXPECT_FALSE(SpellProblem(spell, 2)) << "class 1 of two; a vital spell keeps any Data2";
-    EXPECT_EQ(SpellProblem(spell, 1), "the class must be from 0 to 1");
-    spell.Type = 6;
-    EXPECT_EQ(SpellProblem(spell, 2), "the amount given must be from 0 to 32767") << "now Data2 counts";
-    spell.Data1 = 0;
-    EXPECT_EQ(SpellProblem(spell, 2), "the item given must be from 1 to 255");
-
-    EXPECT_EQ(TextProblem(std::string(21, 'a'), 20, "the name"), "the name may hold at most 20 characters");
-    EXPECT_EQ(TextProblem("a\tb", 20, "the name"), "the name holds a control character");
-    EXPECT_FALSE(TextProblem("Caf\xE9", 20, "the name"));
-
-    MapRecord map;
-    EXPECT_FALSE(MapProblem(map));
-    const struct {
-        void (*change)(MapRecord&);
-        const char* problem;
-    } maps[] = {
-        {[](MapRecord& m) { m.Up = 1001; }, "the map up must be 0 or a map from 1 to 1000"},
-        {[](MapRecord& m) { m.BootY = 12; }, "the boot row must be from 0 to 11"},
-        {[](MapRecord& m) { m.Moral = 2; }, "the moral must be from 0 to 1"},
-        {[](MapRecord& m) { m.Tile.at(3, 4).Fringe = 1785; },
-         "the tile numbers at 3, 4 must be from 0 to 1784"},
-        {[](MapRecord& m) { m.Tile.at(3, 4) = TileRecord{0, 0, 0, 0, 2, 0, 0, 0}; },
-         "the map of the warp at 3, 4 must be from 1 to 1000"},
-        {[](MapRecord& m) { m.Tile.at(0, 0) = TileRecord{0, 0, 0, 0, 6, 16, 0, 0}; },
-         "the column of the door opened at 0, 0 must be from 0 to 15"},
-        {[](MapRecord& m) { m.Tile.at(0, 0).Type = 7; }, "the attribute at 0, 0 must be from 0 to 6"},
-    };
-    for (const auto& c : maps) {
-        MapRecord m;
-        c.change(m);
-        EXPECT_EQ(MapProblem(m), c.problem);
-    }
-    map.Tile.at(1, 1) = TileRecord{1784, 0, 0, 0, 1, 2, 3, 4};
-    EXPECT_FALSE(MapProblem(map)) << "a wall keeps the data of what it covers";
 }
 
 // Cora (account Coral) is a content maker, Mia (account Miami) a map maker,
@@ -175,43 +110,74 @@ TEST_F(Editing, AContentMakersItemAndNpcReachEveryoneAndOutliveARestart) {
     EXPECT_EQ(h.server().world().npcs[1].AttackSay.trimmed(), "Squeak");
 }
 
-TEST_F(Editing, ADefinitionWithAFieldOutOfRangeIsRefusedWholeAndNothingIsSent) {
+TEST_F(Editing, ARefusedDefinitionIsStoredNowhereAndItsSenderGetsTheStoredOneBack) {
+    const Fields storedKey{"edititem", "3", "Key", "7", "11", "0", "0", "0"};
     const struct {
         std::string request;
         Fields fields;
         std::string said;
+        Fields back; // the stored definition, so the sender's copy holds nothing unsaved
     } cases[] = {
         {"SAVEITEM",
          {"3", "Iron Key", "300", "11", "0", "0", "0"},
-         "Item 3 was not saved: the picture must be from 0 to 255."},
+         "Item 3 was not saved: the picture must be from 0 to 255.",
+         storedKey},
         {"SAVEITEM",
          {"3", "Iron Key", "9", "11", "0", "0"},
-         "Item 3 was not saved: a field is missing or too wide."},
+         "Item 3 was not saved: a field is missing or too wide.",
+         storedKey},
         {"SAVEITEM",
          {"3", std::string(21, 'k'), "9", "11", "0", "0", "0"},
-         "Item 3 was not saved: the name may hold at most 20 characters."},
-        {"SAVEITEM", {"0", "Nothing", "9", "11", "0", "0", "0"}, "There is no item of that number."},
-        {"EDITSHOP", {"256"}, "There is no shop of that number."},
+         "Item 3 was not saved: the name may hold at most 20 characters.",
+         storedKey},
+        {"SAVEITEM",
+         {"3", "", "9", "11", "0", "0", "0"},
+         "Item 3 was not saved: the name is empty.",
+         storedKey},
+        {"SAVEITEM", {"0", "Nothing", "9", "11", "0", "0", "0"}, "There is no item of that number.", {}},
+        {"EDITSHOP", {"256"}, "There is no shop of that number.", {}},
         {"SAVESPELL",
          {"1", "Heal", "3", "1", "0", "10", "0", "0"},
-         "Spell 1 was not saved: the class must be from 0 to 2."},
+         "Spell 1 was not saved: the class must be from 0 to 2.",
+         {"editspell"}},
+        {"SAVESHOP",
+         {"1", " ", "Hello", "Bye", "0"},
+         "Shop 1 was not saved: a field is missing or too wide.",
+         {"editshop"}},
         {"SAVENPC",
          {"1", "Rat", "Squeak", "5", "-10", "0", "3", "2", "1", "5", "1", "1", "1", "0"},
-         "NPC 1 was not saved: the spawn time cannot be negative."},
+         "NPC 1 was not saved: the spawn time cannot be negative.",
+         {"editnpc"}},
+        {"SAVENPC",
+         {"1", "   ", "Squeak", "5", "10", "0", "3", "2", "1", "5", "1", "1", "1", "0"},
+         "NPC 1 was not saved: the name is empty.",
+         {"editnpc"}},
     };
     for (const auto& k : cases) {
-        SCOPED_TRACE(k.request);
+        SCOPED_TRACE(k.request + " " + k.said);
         c.send(k.request, k.fields);
         const Fields f = Said(c);
         ASSERT_EQ(f.size(), 3u);
         EXPECT_EQ(f[1], k.said);
         EXPECT_EQ(f[2], kLightRed);
+        if (k.back.size() > 1) {
+            EXPECT_EQ(c.waitFor(k.back[0]), k.back);
+        } else if (k.back.size() == 1) {
+            EXPECT_EQ(c.waitFor(k.back[0]).at(1), "1");
+        }
     }
+    ASSERT_TRUE(c.sync());
+    for (const Fields& f : c.pending()) EXPECT_NE(f.at(0).substr(0, 4), "edit") << "one answer per refusal";
     ASSERT_TRUE(b.sync());
     EXPECT_FALSE(b.receives("updateitem", 50));
     EXPECT_FALSE(b.receives("updatespell", 0));
     EXPECT_EQ(h.server().world().items[3].Name.trimmed(), "Key");
     EXPECT_EQ(h.server().world().npcs[1].SpawnSecs, 10);
+
+    // A map maker has no right to save an item: told so, and given what everyone holds of it.
+    m.send("SAVEITEM", {"3", "Stolen Key", "9", "11", "0", "0", "0"});
+    EXPECT_EQ(Said(m).at(1), kRefused);
+    EXPECT_EQ(m.waitFor("updateitem"), (Fields{"updateitem", "3", "Key", "7", "11"}));
 }
 
 TEST_F(Editing, AnEditedMapGetsTheNextRevisionAndEveryoneOnItReceivesIt) {
@@ -256,6 +222,20 @@ TEST_F(Editing, AMapWithAFieldOutOfRangeOrForAnotherMapIsRefusedAndTheStoredMapS
     ASSERT_TRUE(b.sync());
     EXPECT_FALSE(b.receives("checkformap", 50));
     EXPECT_EQ(*h.server().world().map(1), stored);
+}
+
+TEST_F(Editing, AMapSentBetweenMapsIsRefusedAloud) {
+    // Between maps: its map just changed under it, and "needmap" not yet sent.
+    MapRecord map = FixtureMap(1);
+    map.Name.set("New Town");
+    SendBuilt(m, MapData(1, map));
+    // Everyone on the map, the sender too, is sent the new map and waits for it.
+    EXPECT_FALSE(m.waitFor("checkformap").empty());
+    EXPECT_TRUE(Said(m).at(1).starts_with("Map 1 saved as revision "));
+    map.Name.set("Newer Town");
+    SendBuilt(m, MapData(1, map));
+    EXPECT_EQ(Said(m).at(1), "The map was not saved: you are between maps.");
+    EXPECT_EQ(h.server().world().map(1)->Name.trimmed(), "New Town");
 }
 
 } // namespace

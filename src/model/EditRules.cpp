@@ -1,8 +1,8 @@
-#include "server/rules/EditRules.h"
+#include "model/EditRules.h"
 
 #include "model/Codes.h"
 
-namespace corvel::server {
+namespace corvel {
 
 namespace {
 
@@ -25,6 +25,16 @@ Problem InRange(long value, long lo, long hi, std::string_view what) {
 Problem MapOrNone(long value, std::string_view what) {
     if (value == 0 || Within(value, 1, LIMIT_MAPS)) return std::nullopt;
     return std::string(what) + " must be 0 or a map from 1 to " + std::to_string(LIMIT_MAPS);
+}
+
+// A stored text holds no control character (a width overflow cannot be stored at all).
+template <std::size_t Width> Problem Said(const FixedText<Width>& text, std::string_view what) {
+    return TextProblem(text.trimmed(), Width, what);
+}
+
+template <std::size_t Width> Problem Named(const FixedText<Width>& name) {
+    if (name.trimmed().empty()) return std::string("the name is empty");
+    return Said(name, "the name");
 }
 
 std::string At(int x, int y) {
@@ -75,6 +85,7 @@ std::optional<std::string> TextProblem(std::string_view text, std::size_t width,
 }
 
 std::optional<std::string> ItemProblem(const ItemRecord& item) {
+    if (Problem p = Named(item.Name)) return p;
     if (item.Type >= ITEM_TYPE_CAPTIONS.size()) return Range("the type", 0, ITEM_TYPE_CAPTIONS.size() - 1);
     if (Problem p = InRange(item.Pic, 0, 255, "the picture")) return p;
     if (IsEquipmentType(item.Type)) {
@@ -88,6 +99,8 @@ std::optional<std::string> ItemProblem(const ItemRecord& item) {
 }
 
 std::optional<std::string> NpcProblem(const NpcRecord& npc) {
+    if (Problem p = Named(npc.Name)) return p;
+    if (Problem p = Said(npc.AttackSay, "the attack text")) return p;
     if (Problem p = InRange(npc.Sprite, 0, 255, "the sprite")) return p;
     if (npc.SpawnSecs < 0) return std::string("the spawn time cannot be negative");
     if (npc.Behavior >= NPC_BEHAVIOR_CAPTIONS.size())
@@ -97,6 +110,9 @@ std::optional<std::string> NpcProblem(const NpcRecord& npc) {
 }
 
 std::optional<std::string> ShopProblem(const ShopRecord& shop) {
+    if (Problem p = Named(shop.Name)) return p;
+    if (Problem p = Said(shop.JoinSay, "the greeting")) return p;
+    if (Problem p = Said(shop.LeaveSay, "the farewell")) return p;
     if (shop.FixesItems > 1) return Range("the repair flag", 0, 1);
     for (long k = 1; k <= LIMIT_TRADES; ++k) {
         const TradeItemRecord& t = shop.TradeItem[k];
@@ -109,6 +125,7 @@ std::optional<std::string> ShopProblem(const ShopRecord& shop) {
 }
 
 std::optional<std::string> SpellProblem(const SpellRecord& spell, std::size_t classCount) {
+    if (Problem p = Named(spell.Name)) return p;
     if (Problem p = InRange(spell.ClassReq, 0, static_cast<long>(classCount), "the class")) return p;
     if (Problem p = InRange(spell.LevelReq, 1, 255, "the level")) return p;
     if (spell.Type >= SPELL_TYPE_CAPTIONS.size()) return Range("the type", 0, SPELL_TYPE_CAPTIONS.size() - 1);
@@ -120,6 +137,7 @@ std::optional<std::string> SpellProblem(const SpellRecord& spell, std::size_t cl
 }
 
 std::optional<std::string> MapProblem(const MapRecord& map) {
+    if (Problem p = Said(map.Name, "the name")) return p;
     if (map.Moral >= MAP_MORAL_CAPTIONS.size()) return Range("the moral", 0, MAP_MORAL_CAPTIONS.size() - 1);
     const struct {
         std::int16_t value;
@@ -139,4 +157,4 @@ std::optional<std::string> MapProblem(const MapRecord& map) {
     return std::nullopt;
 }
 
-} // namespace corvel::server
+} // namespace corvel
