@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,11 +22,16 @@ namespace corvel {
 namespace {
 constexpr int kRow = 30;
 
+// "None", then every item at its number; an item without a name is greyed.
 QComboBox* ItemList(QWidget* parent, const QString& name, const QString& caption, const ClientState& state,
                     const QRect& geometry) {
     QComboBox* combo = AddComboBox(parent, name, caption, geometry);
     combo->addItem(QStringLiteral("None"));
-    for (const std::string& line : DefinitionLines(state, EditorKind::Item)) combo->addItem(FromWire(line));
+    for (long n = 1; n <= LIMIT_ITEMS; ++n) {
+        combo->addItem(FromWire(ItemChoiceLine(state.Items, n)));
+        if (state.Items[n].Name.trimmed().empty())
+            combo->setItemData(static_cast<int>(n), QColor(0x8A, 0x7A, 0x62), Qt::ForegroundRole);
+    }
     combo->setCurrentIndex(0);
     return combo;
 }
@@ -88,6 +94,8 @@ ShopEditor::ShopEditor(Client& client, long number, QWidget* parent)
     cmdUpdate->setGeometry(222, y, 156, 38);
     connect(cmdUpdate, &QAbstractButton::clicked, this, &ShopEditor::UpdateOffer);
 
+    // The chosen offer shows in the fields below, so what "Update" overwrites is always in view.
+    connect(lstTradeItem_, &QListWidget::currentRowChanged, this, &ShopEditor::ShowOffer);
     ListShopOffers();
     placeButtons(height() - 62);
     txtName_->setFocus();
@@ -99,6 +107,15 @@ void ShopEditor::ListShopOffers() {
     for (const std::string& line : ShopOfferLines(s.Shops[number_], s.Items))
         lstTradeItem_->addItem(FromWire(line));
     lstTradeItem_->setCurrentRow(0);
+}
+
+void ShopEditor::ShowOffer(int line) {
+    if (line < 0) return;
+    const OfferFields o = OfferInFields(client_.state().Shops[number_], line);
+    cmbItemGive_->setCurrentIndex(o.giveItem);
+    txtItemGiveValue_->setText(o.giveValue);
+    cmbItemGet_->setCurrentIndex(o.getItem);
+    txtItemGetValue_->setText(o.getValue);
 }
 
 void ShopEditor::UpdateOffer() {

@@ -12,7 +12,8 @@ namespace corvel {
 class Client;
 
 // "frmShopEditor": one shop's name, greeting, farewell, repairs, and its eight
-// trade offers, written one slot at a time by "Update". "Ok" writes the shop
+// trade offers, written one slot at a time by "Update"; choosing a line shows
+// its offer in the fields "Update" writes from. "Ok" writes the shop
 // into the client's table, sends it and ends editing shops; "Cancel" ends it
 // and sends nothing (offers already updated stay in the client's copy).
 class ShopEditor final : public EditorDialog {
@@ -32,6 +33,8 @@ protected:
 private:
     // ListShopOffers: the eight lines again, the first selected.
     void ListShopOffers();
+    // The offer of a line (0..7) into the item lists and amount boxes.
+    void ShowOffer(int line);
 
     Client& client_;
     long number_;

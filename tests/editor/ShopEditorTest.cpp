@@ -77,13 +77,14 @@ TEST_F(ShopEditorTest, UpdateRewritesTheSelectedLineAndOkSendsTheWholeShop) {
         EXPECT_EQ(In<QComboBox>(d, "cmbItemGive")->itemText(2), QStringLiteral("2: Gold"));
         EXPECT_EQ(In<QLineEdit>(d, "txtItemGiveValue")->text(), QStringLiteral("1"));
         list->setCurrentRow(4);
+        EXPECT_EQ(In<QComboBox>(d, "cmbItemGive")->currentIndex(), 0) << "an empty slot shows its start";
         In<QComboBox>(d, "cmbItemGive")->setCurrentIndex(2);
         In<QLineEdit>(d, "txtItemGiveValue")->setText(QStringLiteral("12abc"));
         In<QComboBox>(d, "cmbItemGet")->setCurrentIndex(1);
         In<QAbstractButton>(d, "cmdUpdate")->click();
         EXPECT_EQ(list->item(4)->text(), QStringLiteral("5: 12 Gold for 1 Sword"));
         EXPECT_EQ(list->currentRow(), 0);
-        EXPECT_EQ(In<QComboBox>(d, "cmbItemGive")->currentIndex(), 2) << "the choices stay";
+        EXPECT_EQ(In<QComboBox>(d, "cmbItemGive")->currentIndex(), 0) << "line 1, now chosen, shows";
         In<QLineEdit>(d, "txtName")->setText(QStringLiteral("Forge"));
         In<QAbstractButton>(d, "cmdOk")->click();
     });
@@ -99,6 +100,52 @@ TEST_F(ShopEditorTest, UpdateRewritesTheSelectedLineAndOkSendsTheWholeShop) {
     EXPECT_EQ(std::vector<std::string_view>({f[6 + 16], f[6 + 17], f[6 + 18], f[6 + 19]}),
               (std::vector<std::string_view>{"2", "12", "1", "1"}));
     EXPECT_FALSE(state().ListingShops);
+}
+
+TEST_F(ShopEditorTest, ChoosingALineShowsItsOfferAndUnnamedItemsAreGreyed) {
+    state().Shops[4].Name.set("Smithy");
+    const ModalWatch watch = OnNextModal([&](QDialog& d) {
+        QComboBox* give = In<QComboBox>(d, "cmbItemGive");
+        QComboBox* get = In<QComboBox>(d, "cmbItemGet");
+        EXPECT_EQ(give->itemText(3), QStringLiteral("3: (none)"));
+        EXPECT_TRUE(give->itemData(3, Qt::ForegroundRole).isValid()) << "greyed";
+        EXPECT_FALSE(give->itemData(2, Qt::ForegroundRole).isValid());
+        EXPECT_EQ(give->count(), 256) << "the positions stay the item numbers";
+
+        In<QListWidget>(d, "lstTradeItem")->setCurrentRow(1);
+        EXPECT_EQ(give->currentIndex(), 1);
+        EXPECT_EQ(In<QLineEdit>(d, "txtItemGiveValue")->text(), QStringLiteral("1"));
+        EXPECT_EQ(get->currentIndex(), 2);
+        EXPECT_EQ(In<QLineEdit>(d, "txtItemGetValue")->text(), QStringLiteral("100"));
+        // Change the price only: the rest of the offer is already in the fields.
+        In<QLineEdit>(d, "txtItemGetValue")->setText(QStringLiteral("90"));
+        In<QAbstractButton>(d, "cmdUpdate")->click();
+        EXPECT_EQ(In<QListWidget>(d, "lstTradeItem")->item(1)->text(),
+                  QStringLiteral("2: 1 Sword for 90 Gold"));
+        d.reject();
+    });
+    Feed(EditShop());
+}
+
+TEST_F(ShopEditorTest, OkRefusesANegativeAmountTheServerWouldRefuseAndStaysOpen) {
+    const ModalWatch watch = OnNextModal([&](QDialog& d) {
+        In<QListWidget>(d, "lstTradeItem")->setCurrentRow(2);
+        In<QComboBox>(d, "cmbItemGive")->setCurrentIndex(1);
+        In<QLineEdit>(d, "txtItemGiveValue")->setText(QStringLiteral("-3"));
+        In<QComboBox>(d, "cmbItemGet")->setCurrentIndex(2);
+        In<QAbstractButton>(d, "cmdUpdate")->click();
+        In<QAbstractButton>(d, "cmdOk")->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(tc.dialogs.texts.value(0), QStringLiteral("The amounts of offer 3 cannot be negative."));
+        In<QLineEdit>(d, "txtName")->setText(QString());
+        In<QAbstractButton>(d, "cmdOk")->click();
+        EXPECT_EQ(tc.dialogs.texts.value(1), QStringLiteral("The name is empty."));
+        EXPECT_TRUE(d.isVisible());
+        d.reject();
+    });
+    Feed(EditShop());
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(state().Shops[4].Name.trimmed(), "Smithy") << "Ok wrote nothing";
 }
 
 TEST_F(ShopEditorTest, UpdateThenCancelSendsNothingAndTheServersShopShowsAgain) {
