@@ -1,12 +1,22 @@
 #include "server/game/Search.h"
 
+#include <algorithm>
+
 #include "model/Codes.h"
 #include "server/game/ChatColors.h"
 
 namespace corvel::server {
 
+namespace {
+constexpr std::int64_t kAnswerIntervalMs = 1000;
+}
+
 Search::Search(ServerContext& ctx) : ctx_(ctx) {
     ctx.on("search", When::OnMap, [this](Session& s, const MessageFields& f) { onSearch(s, f); });
+}
+
+void Search::connectionClosing(Session& s) {
+    answered_.erase(s.id);
 }
 
 void Search::onSearch(Session& s, const MessageFields& f) {
@@ -14,7 +24,15 @@ void Search::onSearch(Session& s, const MessageFields& f) {
     const auto y = f.numberAs<std::uint8_t>(2);
     if (!x || !y || !TileGrid::contains(*x, *y)) return;
     const int map = s.character->map;
+    Answered& answered = answered_[s.id];
+    if (answered.map != map) answered = Answered{map, {}};
+    std::int64_t& last = answered.atMs[static_cast<std::size_t>(*y * MAP_COLUMNS + *x)];
+    const std::int64_t now = ctx_.now();
+    // 0 means never: the server clock may start at 0.
+    if (last != 0 && now - last < kAnswerIntervalMs) return;
+    bool told = false;
     auto tell = [&](const std::string& what) {
+        told = true;
         ctx_.sendChat(s, "playermsg", "You see " + what + ".", kInfoColor);
     };
 
@@ -34,6 +52,7 @@ void Search::onSearch(Session& s, const MessageFields& f) {
         const bool currency = def->Type == static_cast<std::uint8_t>(ItemType::Currency);
         tell(currency ? std::to_string(item.Value) + " " + def->Name.trimmed() : def->Name.trimmed());
     }
+    if (told) last = std::max<std::int64_t>(now, 1);
 }
 
 } // namespace corvel::server

@@ -44,6 +44,26 @@ TEST_F(Players, SearchNamesWhoStandsAndWhatLiesOnACell) {
     for (const Fields& f : a.pending()) EXPECT_NE(f.at(0), "playermsg") << f.at(1);
 }
 
+TEST_F(Players, ACellIsAnsweredAtMostOnceASecondSoPaintingOverItStaysQuiet) {
+    // A map maker's strokes each search the cell pressed: Ben's cell, three times in a row.
+    for (int stroke = 0; stroke < 3; ++stroke) a.send("search", {"7", "5"});
+    a.send("search", {"2", "2"}); // another cell still answers at once
+    EXPECT_EQ(Told(a), "You see Ben (level 1).");
+    EXPECT_EQ(Told(a), "You see 25 Gold.");
+    ASSERT_TRUE(a.sync());
+    for (const Fields& f : a.pending()) EXPECT_NE(f.at(0), "playermsg") << f.at(1);
+
+    h.clock().advance(999);
+    a.send("search", {"7", "5"});
+    ASSERT_TRUE(a.sync());
+    for (const Fields& f : a.pending()) EXPECT_NE(f.at(0), "playermsg") << "within the second";
+    h.clock().advance(1);
+    a.send("search", {"7", "5"});
+    EXPECT_EQ(Told(a), "You see Ben (level 1).");
+    b.send("search", {"7", "5"});
+    EXPECT_EQ(Told(b), "You see Ben (level 1).") << "each player has a second of their own";
+}
+
 TEST_F(Players, StatisticPointsAreNeededToTrain) {
     a.send("usestatpoint", {"0"});
     EXPECT_EQ(Told(a), "You have no statistic points to spend.");
