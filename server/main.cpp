@@ -16,6 +16,7 @@
 #include "server/storage/Backup.h"
 #include "server/storage/Database.h"
 #include "server/storage/GrantAccess.h"
+#include "server/storage/WorldExport.h"
 
 namespace {
 
@@ -83,12 +84,18 @@ int main(int argc, char** argv) {
         QStringLiteral("Write a consistent copy of the database, also while the server "
                        "runs, to FILE and exit."),
         QStringLiteral("FILE"));
+    QCommandLineOption exportOption(
+        QStringLiteral("export-world"),
+        QStringLiteral("Write the world (definitions and maps, as edited), also while the server runs, "
+                       "into the new or empty folder DIR in the form --world reads, and exit."),
+        QStringLiteral("DIR"));
     QCommandLineOption setAccessOption(
         QStringLiteral("set-access"),
         QStringLiteral("Give the character NAME the access level LEVEL (0 player to 4 administrator) "
                        "in the data folder and exit; LEVEL follows NAME."),
         QStringLiteral("NAME"));
-    parser.addOptions({portOption, dataOption, worldOption, configOption, backupOption, setAccessOption});
+    parser.addOptions(
+        {portOption, dataOption, worldOption, configOption, backupOption, exportOption, setAccessOption});
     parser.addPositionalArgument(QStringLiteral("LEVEL"), QStringLiteral("The level for --set-access."),
                                  QStringLiteral("[LEVEL]"));
     parser.process(app);
@@ -148,6 +155,20 @@ int main(int argc, char** argv) {
             return 1;
         }
         qInfo("corvel-server: backup of %s written to %s", qPrintable(source), qPrintable(target));
+        return 0;
+    }
+
+    if (parser.isSet(exportOption)) {
+        // Like a backup: a process of its own reads the live database in one read transaction.
+        const QString source =
+            QDir(config.dataDir).filePath(QString::fromLatin1(corvel::server::DATABASE_FILE));
+        const QString target = parser.value(exportOption);
+        QString error;
+        if (!corvel::server::ExportWorld(source, target, error)) {
+            qCritical("corvel-server: %s", qPrintable(error));
+            return 1;
+        }
+        qInfo("corvel-server: the world of %s written to %s", qPrintable(source), qPrintable(target));
         return 0;
     }
 

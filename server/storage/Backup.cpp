@@ -30,9 +30,9 @@ QString OwnerName(uid_t uid) {
     return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(uid);
 }
 
-// SQLite creates the -wal and -shm files beside a WAL database for whoever
-// opens it first; made by root, they would lock the server's own user out.
-bool RunByOwner(const QString& source, QString& error) {
+} // namespace
+
+bool RunByOwner(const QString& source, const QString& option, QString& error) {
     struct stat info {};
     if (::stat(QFile::encodeName(source).constData(), &info) != 0) {
         error =
@@ -41,11 +41,13 @@ bool RunByOwner(const QString& source, QString& error) {
     }
     if (::geteuid() != 0 || info.st_uid == 0) return true;
     const QString owner = OwnerName(info.st_uid);
-    error = QStringLiteral("run the backup as the database's owner %1, for example: runuser -u %1 -- "
-                           "corvel-server --backup FILE ...")
-                .arg(owner);
+    error = QStringLiteral("run it as the database's owner %1, for example: runuser -u %1 -- "
+                           "corvel-server %2 ...")
+                .arg(owner, option);
     return false;
 }
+
+namespace {
 
 bool SameFile(const QString& a, const QString& b) {
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath() ||
@@ -86,7 +88,7 @@ bool QuickCheck(sqlite3* db) {
 } // namespace
 
 bool BackupDatabase(const QString& source, const QString& target, QString& error) {
-    if (!RunByOwner(source, error)) return false;
+    if (!RunByOwner(source, QStringLiteral("--backup FILE"), error)) return false;
     const QString wal = source + QStringLiteral("-wal");
     const QString shm = source + QStringLiteral("-shm");
     for (const QString& live : {source, wal, shm}) {

@@ -13,4 +13,10 @@ namespace corvel::server {
 // leaves no partial file and an older backup of that name intact.
 bool BackupDatabase(const QString& source, const QString& target, QString& error);
 
+// Whether this process may open the live database: SQLite creates the -wal and
+// -shm files beside a WAL database for whoever opens it first, and made by
+// root they would lock the server's own user out. When refused, `error` says
+// how to run `option` (such as "--backup FILE") as the owner instead.
+bool RunByOwner(const QString& database, const QString& option, QString& error);
+
 } // namespace corvel::server

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "model/CodePage.h"
@@ -111,6 +112,108 @@ const char* KindName(DefinitionKind kind) {
     return "";
 }
 
+namespace {
+
+// A number of a definition as world.json may hold it: a whole number within the
+// width of the field it is stored in.
+struct NumberKey {
+    const char* key;
+    double lo, hi;
+};
+template <typename T> constexpr NumberKey Key(const char* key) {
+    return {key, static_cast<double>(std::numeric_limits<T>::min()),
+            static_cast<double>(std::numeric_limits<T>::max())};
+}
+struct TextKey {
+    const char* key;
+    int width;
+};
+
+struct EntryLayout {
+    std::vector<NumberKey> numbers;
+    std::vector<TextKey> texts;
+};
+
+const EntryLayout& LayoutOf(DefinitionKind kind) {
+    static const EntryLayout classes{{Key<std::uint8_t>("str"), Key<std::uint8_t>("def"),
+                                      Key<std::uint8_t>("speed"), Key<std::uint8_t>("magi"),
+                                      Key<std::int32_t>("hp"), Key<std::int32_t>("mp"),
+                                      Key<std::int32_t>("sp"), Key<std::int16_t>("sprite")},
+                                     {{"name", NAME_LENGTH}}};
+    static const EntryLayout items{{Key<std::int16_t>("pic"), Key<std::uint8_t>("type"),
+                                    Key<std::int16_t>("data1"), Key<std::int16_t>("data2"),
+                                    Key<std::int16_t>("data3")},
+                                   {{"name", NAME_LENGTH}}};
+    static const EntryLayout npcs{
+        {Key<std::int16_t>("sprite"), Key<std::int32_t>("spawnSecs"), Key<std::uint8_t>("behavior"),
+         Key<std::uint8_t>("range"), Key<std::int16_t>("dropChance"), Key<std::uint8_t>("dropNum"),
+         Key<std::int16_t>("dropValue"), Key<std::uint8_t>("str"), Key<std::uint8_t>("def"),
+         Key<std::uint8_t>("speed"), Key<std::uint8_t>("magi")},
+        {{"name", NAME_LENGTH}, {"attackSay", SAY_LENGTH}}};
+    static const EntryLayout shops{
+        {Key<std::uint8_t>("fixesItems")},
+        {{"name", NAME_LENGTH}, {"joinSay", SAY_LENGTH}, {"leaveSay", SAY_LENGTH}}};
+    static const EntryLayout spells{{Key<std::uint8_t>("classReq"), Key<std::uint8_t>("levelReq"),
+                                     Key<std::uint8_t>("type"), Key<std::int16_t>("data1"),
+                                     Key<std::int16_t>("data2"), Key<std::int16_t>("data3")},
+                                    {{"name", NAME_LENGTH}}};
+    switch (kind) {
+    case DefinitionKind::Class:
+        return classes;
+    case DefinitionKind::Item:
+        return items;
+    case DefinitionKind::Npc:
+        return npcs;
+    case DefinitionKind::Shop:
+        return shops;
+    case DefinitionKind::Spell:
+        break;
+    }
+    return spells;
+}
+
+QString NumberProblem(const QJsonObject& o, const NumberKey& k) {
+    if (!o.contains(QLatin1String(k.key))) return {}; // a missing value is 0
+    const QJsonValue v = o.value(QLatin1String(k.key));
+    const double d = v.toDouble();
+    if (v.isDouble() && d == std::floor(d) && d >= k.lo && d <= k.hi) return {};
+    return QStringLiteral("%1 must be a whole number from %2 to %3")
+        .arg(QLatin1String(k.key))
+        .arg(static_cast<long long>(k.lo))
+        .arg(static_cast<long long>(k.hi));
+}
+
+// What is wrong with an entry of world.json, or an empty text.
+QString EntryProblem(const QJsonValue& value, DefinitionKind kind) {
+    if (!value.isObject()) return QStringLiteral("not an object");
+    const QJsonObject o = value.toObject();
+    const EntryLayout& layout = LayoutOf(kind);
+    for (const NumberKey& k : layout.numbers)
+        if (QString p = NumberProblem(o, k); !p.isEmpty()) return p;
+    for (const TextKey& k : layout.texts) {
+        if (!o.contains(QLatin1String(k.key))) continue;
+        const QJsonValue v = o.value(QLatin1String(k.key));
+        if (!v.isString()) return QStringLiteral("%1 must be a text").arg(QLatin1String(k.key));
+        if (Utf8ToCp1252(v.toString().toStdString()).size() > static_cast<std::size_t>(k.width))
+            return QStringLiteral("%1 may hold at most %2 characters").arg(QLatin1String(k.key)).arg(k.width);
+    }
+    if (kind == DefinitionKind::Shop && o.contains(QLatin1String("trades"))) {
+        const QJsonValue trades = o.value(QLatin1String("trades"));
+        if (!trades.isArray() || trades.toArray().size() > LIMIT_TRADES)
+            return QStringLiteral("trades must be a list of at most %1 offers").arg(LIMIT_TRADES);
+        const QJsonArray list = trades.toArray();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (!list.at(i).isObject()) return QStringLiteral("offer %1 is not an object").arg(i + 1);
+            for (const char* key : {"giveItem", "giveValue", "getItem", "getValue"})
+                if (QString p = NumberProblem(list.at(i).toObject(), Key<std::int32_t>(key)); !p.isEmpty())
+                    return QStringLiteral("offer %1: %2").arg(i + 1).arg(p);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 std::optional<WorldSource> ReadWorldFolder(const QString& folder, QString& error) {
     const QDir dir(folder);
     QFile file(dir.filePath(QStringLiteral("world.json")));
@@ -121,47 +224,101 @@ std::optional<WorldSource> ReadWorldFolder(const QString& folder, QString& error
     QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (!doc.isObject()) {
-        error = QStringLiteral("%1 is not a JSON object: %2").arg(file.fileName(), parseError.errorString());
+        error = parseError.error != QJsonParseError::NoError
+                    ? QStringLiteral("%1 does not parse at byte %2: %3")
+                          .arg(file.fileName())
+                          .arg(parseError.offset)
+                          .arg(parseError.errorString())
+                    : QStringLiteral("%1 is not a JSON object").arg(file.fileName());
         return std::nullopt;
     }
+    // Each refusal names the file and the entry, so a world kept by hand is mended where it broke.
+    const auto refuse = [&](const QString& entry, const QString& why) {
+        error = QStringLiteral("%1: %2: %3").arg(file.fileName(), entry, why);
+        return std::nullopt;
+    };
     const QJsonObject root = doc.object();
     WorldSource source;
-    source.start = root.value(QLatin1String("start")).toObject();
+    const QJsonValue start = root.value(QLatin1String("start"));
+    if (!start.isUndefined() && !start.isObject()) return refuse(QStringLiteral("start"), "not an object");
+    source.start = start.toObject();
+    for (const char* key : {"map", "x", "y"})
+        if (QString p = NumberProblem(source.start, Key<std::int16_t>(key)); !p.isEmpty())
+            return refuse(QStringLiteral("start"), p);
 
-    const QJsonArray classes = root.value(QLatin1String("classes")).toArray();
-    for (qsizetype i = 0; i < classes.size() && i <= LIMIT_CLASS_INDEX; ++i)
-        source.definitions.push_back({DefinitionKind::Class, static_cast<int>(i), classes.at(i).toObject()});
+    const auto list = [&](const char* key) -> std::optional<QJsonArray> {
+        const QJsonValue v = root.value(QLatin1String(key));
+        if (v.isUndefined()) return QJsonArray{};
+        if (!v.isArray()) return std::nullopt;
+        return v.toArray();
+    };
+    const auto entryName = [](const char* key, qsizetype i) {
+        return QStringLiteral("%1 entry %2").arg(QLatin1String(key)).arg(i + 1);
+    };
+
+    const auto classes = list("classes");
+    if (!classes) return refuse(QStringLiteral("classes"), "not a list");
+    if (classes->size() > LIMIT_CLASS_INDEX + 1)
+        return refuse(QStringLiteral("classes"),
+                      QStringLiteral("at most %1 classes").arg(LIMIT_CLASS_INDEX + 1));
+    for (qsizetype i = 0; i < classes->size(); ++i) {
+        if (QString p = EntryProblem(classes->at(i), DefinitionKind::Class); !p.isEmpty())
+            return refuse(entryName("classes", i), p);
+        source.definitions.push_back({DefinitionKind::Class, static_cast<int>(i), classes->at(i).toObject()});
+    }
+
     const std::pair<const char*, DefinitionKind> numbered[] = {{"items", DefinitionKind::Item},
                                                                {"npcs", DefinitionKind::Npc},
                                                                {"shops", DefinitionKind::Shop},
                                                                {"spells", DefinitionKind::Spell}};
     for (const auto& [key, kind] : numbered) {
-        for (const QJsonValue& v : root.value(QLatin1String(key)).toArray()) {
-            const QJsonObject o = v.toObject();
-            const int num = o.value(QLatin1String("num")).toInt(0);
-            if (num >= 1 && num <= 255) source.definitions.push_back({kind, num, o});
+        const auto entries = list(key);
+        if (!entries) return refuse(QLatin1String(key), "not a list");
+        std::vector<bool> seen(256, false);
+        for (qsizetype i = 0; i < entries->size(); ++i) {
+            const QJsonValue v = entries->at(i);
+            const QJsonValue num = v.toObject().value(QLatin1String("num"));
+            const int n = num.toInt(0);
+            if (!v.isObject() || !num.isDouble() || num.toDouble() != n || n < 1 || n > 255)
+                return refuse(entryName(key, i), "num must be a whole number from 1 to 255");
+            if (seen[static_cast<std::size_t>(n)])
+                return refuse(entryName(key, i), QStringLiteral("number %1 is defined twice").arg(n));
+            seen[static_cast<std::size_t>(n)] = true;
+            if (QString p = EntryProblem(v, kind); !p.isEmpty()) return refuse(entryName(key, i), p);
+            source.definitions.push_back({kind, n, v.toObject()});
         }
     }
-    for (const QJsonValue& v : root.value(QLatin1String("maps")).toArray()) {
-        const QJsonObject o = v.toObject();
-        const int num = o.value(QLatin1String("num")).toInt(0);
+
+    const auto maps = list("maps");
+    if (!maps) return refuse(QStringLiteral("maps"), "not a list");
+    for (qsizetype i = 0; i < maps->size(); ++i) {
+        const QJsonObject o = maps->at(i).toObject();
+        const QJsonValue num = o.value(QLatin1String("num"));
+        const int n = num.toInt(0);
         const QString name = o.value(QLatin1String("file")).toString();
+        if (!maps->at(i).isObject() || !num.isDouble() || num.toDouble() != n || !ValidMapNumber(n))
+            return refuse(entryName("maps", i),
+                          QStringLiteral("num must be a whole number from 1 to %1").arg(LIMIT_MAPS));
+        if (source.maps.count(n))
+            return refuse(entryName("maps", i), QStringLiteral("map %1 is listed twice").arg(n));
         // Only plain relative names inside the world folder.
-        if (!ValidMapNumber(num) || name.isEmpty() || name.contains(QLatin1String("..")) ||
-            QDir::isAbsolutePath(name))
-            continue;
+        if (name.isEmpty() || name.contains(QLatin1String("..")) || QDir::isAbsolutePath(name))
+            return refuse(entryName("maps", i), "file must name a file inside the world folder");
         QFile mapFile(dir.filePath(name));
-        if (!mapFile.open(QIODevice::ReadOnly)) continue;
+        if (!mapFile.open(QIODevice::ReadOnly))
+            return refuse(entryName("maps", i), QStringLiteral("cannot read %1").arg(mapFile.fileName()));
         const QByteArray bytes = mapFile.read(static_cast<qint64>(MAP_FILE_SIZE) + 1);
         MapRecord map;
         if (!DecodeMap(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                  static_cast<std::size_t>(bytes.size())),
                        map))
-            continue;
-        source.maps[num] = map;
+            return refuse(entryName("maps", i), QStringLiteral("%1 is not a map file of %2 bytes")
+                                                    .arg(mapFile.fileName())
+                                                    .arg(MAP_FILE_SIZE));
+        source.maps[n] = map;
     }
     if (source.maps.empty()) {
-        error = QStringLiteral("%1 names no readable map").arg(file.fileName());
+        error = QStringLiteral("%1 names no map").arg(file.fileName());
         return std::nullopt;
     }
     return source;

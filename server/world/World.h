@@ -61,7 +61,9 @@ struct WorldSource {
 };
 
 // Reads world.json and the map files it names. Returns nullopt and an error
-// text when the folder cannot be used; single bad entries are skipped.
+// text naming the file and the entry when the folder cannot be used whole: an
+// entry that is not an object, a number missing, out of range or given twice,
+// a value wider than its field, a map file that cannot be read or is no map.
 std::optional<WorldSource> ReadWorldFolder(const QString& folder, QString& error);
 
 // The stored form of a definition (what ApplyDefinition reads back).
