@@ -5,9 +5,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRadioButton>
 #include <QScrollBar>
 
@@ -20,13 +18,14 @@
 #include "render/Display.h"
 #include "shell/Client.h"
 #include "shell/FrontEndArt.h"
+#include "windows/PanelWidgets.h"
 
 namespace corvel {
 
 namespace {
 
-const QColor kGold(0xC8, 0xA2, 0x5F);
-const QColor kGoldDim(0x7A, 0x62, 0x3A);
+using wood::kGold;
+using wood::kGoldDim;
 
 constexpr int kFrameTop = 32;
 constexpr int kFrameHeight = 84;
@@ -253,20 +252,7 @@ bool MapEditorPanel::KeepsKey(const QWidget* focus, const QKeyEvent& key) const 
 
 void MapEditorPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.fillRect(rect(), QColor(0x17, 0x12, 0x0E));
-    QLinearGradient back(r.topLeft(), r.bottomRight());
-    back.setColorAt(0, QColor(0x3A, 0x2C, 0x1F));
-    back.setColorAt(0.5, QColor(0x26, 0x1C, 0x13));
-    back.setColorAt(1, QColor(0x1A, 0x13, 0x0D));
-    QPainterPath frame;
-    frame.addRoundedRect(r, 6, 6);
-    p.fillPath(frame, back);
-    p.setPen(QPen(kGold, 1.5));
-    p.drawPath(frame);
-    p.setPen(QPen(kGoldDim, 1));
-    p.drawRoundedRect(r.adjusted(3, 3, -3, -3), 4, 4);
+    PaintWoodPanel(p, rect());
     // The sheet window and the chosen tile sit in gold frames; the sheet's lights up with the keyboard on it.
     const QRect sheet = picBack_->geometry().adjusted(-2, -2, 1, 1);
     p.setPen(QPen(picBack_->hasFocus() ? QColor(0xFF, 0xD6, 0x60) : kGoldDim, 2));

@@ -21,15 +21,16 @@
 #include "render/MapView.h"
 #include "shell/Captions.h"
 #include "shell/Client.h"
+#include "windows/PanelWidgets.h"
 
 namespace corvel {
 
 namespace {
 
-const QColor kGold(0xC8, 0xA2, 0x5F);
-const QColor kGoldDim(0x7A, 0x62, 0x3A);
-const QColor kParchment(0xF2, 0xE4, 0xC4);
-const QColor kWindowBack(0x17, 0x12, 0x0E);
+using wood::kGold;
+using wood::kGoldDim;
+using wood::kParchment;
+using wood::kWindowBack;
 
 // The panel's vital rows and buttons, in panel coordinates.
 constexpr int kTitleTop = 10;
@@ -103,20 +104,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.fillRect(rect(), kWindowBack);
-        QLinearGradient back(r.topLeft(), r.bottomRight());
-        back.setColorAt(0, QColor(0x3A, 0x2C, 0x1F));
-        back.setColorAt(0.5, QColor(0x26, 0x1C, 0x13));
-        back.setColorAt(1, QColor(0x1A, 0x13, 0x0D));
-        QPainterPath frame;
-        frame.addRoundedRect(r, 6, 6);
-        p.fillPath(frame, back);
-        p.setPen(QPen(kGold, 1.5));
-        p.drawPath(frame);
-        p.setPen(QPen(kGoldDim, 1));
-        p.drawRoundedRect(r.adjusted(3, 3, -3, -3), 4, 4);
+        PaintWoodPanel(p, rect());
 
         // Rules under the title and above the buttons.
         const int w = width();

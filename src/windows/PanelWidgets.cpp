@@ -11,11 +11,28 @@
 namespace corvel {
 
 namespace {
-const QColor kGold(0xC8, 0xA2, 0x5F);
-const QColor kGoldDim(0x7A, 0x62, 0x3A);
-const QColor kParchment(0xF2, 0xE4, 0xC4);
+using wood::kGold;
+using wood::kGoldDim;
+using wood::kParchment;
 const QColor kTitle(0xE8, 0xC9, 0x8A);
 } // namespace
+
+void PaintWoodPanel(QPainter& p, const QRect& area) {
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.fillRect(area, wood::kWindowBack);
+    QLinearGradient back(r.topLeft(), r.bottomRight());
+    back.setColorAt(0, QColor(0x3A, 0x2C, 0x1F));
+    back.setColorAt(0.5, QColor(0x26, 0x1C, 0x13));
+    back.setColorAt(1, QColor(0x1A, 0x13, 0x0D));
+    QPainterPath frame;
+    frame.addRoundedRect(r, 6, 6);
+    p.fillPath(frame, back);
+    p.setPen(QPen(kGold, 1.5));
+    p.drawPath(frame);
+    p.setPen(QPen(kGoldDim, 1));
+    p.drawRoundedRect(r.adjusted(3, 3, -3, -3), 4, 4);
+}
 
 PanelLink::PanelLink(const QString& objectName, const QString& caption, QWidget* parent)
     : QAbstractButton(parent) {

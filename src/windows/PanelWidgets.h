@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QListWidget>
+#include <QPainter>
 #include <QString>
 #include <QWidget>
 #include <initializer_list>
@@ -11,6 +13,20 @@
 // The pieces of the panels that open over the side panel's lower part: the
 // same dark wood and gold as the side panel itself.
 namespace corvel {
+
+// The colours of the carved wood: its gold edges and their dim inner line,
+// the parchment of its texts, and the dark window around it.
+namespace wood {
+inline const QColor kGold(0xC8, 0xA2, 0x5F);
+inline const QColor kGoldDim(0x7A, 0x62, 0x3A);
+inline const QColor kParchment(0xF2, 0xE4, 0xC4);
+inline const QColor kWindowBack(0x17, 0x12, 0x0E);
+} // namespace wood
+
+// The carved-wood board behind the side panel and the map editor's column:
+// the window's dark surroundings, then a shaded board in a rounded gold frame
+// with a dim inner line, filling `area` of the painter's device.
+void PaintWoodPanel(QPainter& painter, const QRect& area);
 
 // A label used as a button: gold text that lights up under the pointer or
 // with the keyboard focus. It takes the focus with Tab or a click, and Space,
