@@ -1,24 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "editor/Editors.h"
 #include "editor/IndexWindow.h"
 #include "editor/MapEditorPanel.h"
-#include "game/ChatLog.h"
 #include "game/GameWindow.h"
 #include "net/EditorSenders.h"
 #include "render/MapView.h"
-#include "server/net/GameServer.h"
 #include "server/storage/GrantAccess.h"
+#include "tests/e2e/SampleWorldGame.h"
 #include "tests/support/Modal.h"
 #include "tests/support/Play.h"
 #include "tests/support/ScriptedServer.h"
@@ -31,50 +28,11 @@
 namespace corvel::test {
 namespace {
 
-using server::GameServer;
-using server::HashCost;
-using server::ServerOptions;
-
-class EditTogether : public ::testing::Test {
+// The staff members' edits are seen by whoever stands where they paint, NPCs included.
+class EditTogether : public SampleWorldGame {
 protected:
-    void SetUp() override {
-        if (!SampleWorldBuilt()) GTEST_SKIP() << "no sample world beside the programs";
-        StartServer();
-    }
+    EditTogether() { npcsAway_ = false; }
 
-    void StartServer() {
-        ServerOptions options;
-        options.dataDir = data_.path();
-        options.worldDir = QDir(BinDir()).filePath(QStringLiteral("world"));
-        options.hashCost = HashCost::Minimal();
-        server_ = std::make_unique<GameServer>(options);
-        QString error;
-        ASSERT_TRUE(server_->start(error)) << error.toStdString();
-        port_ = server_->listen(0, QHostAddress::LocalHost);
-        ASSERT_NE(port_, 0);
-    }
-
-    std::unique_ptr<TestClient> NewClient() {
-        auto t = std::make_unique<TestClient>();
-        CopySampleData(t->folder());
-        t->pointAt(port_);
-        t->start();
-        return t;
-    }
-
-    static const PlayerRecord& Own(Client& c) { return *c.state().Own(); }
-    static void Type(Client& c, const QString& line) {
-        QTest::keyClicks(&c.gameWindow(), line);
-        QTest::keyClick(&c.gameWindow(), Qt::Key_Return);
-    }
-    static bool Hears(Client& c, const QString& text) {
-        return WaitFor([&] {
-            const ChatLog& log = c.gameWindow().chatLog();
-            for (int i = 0; i < log.LineCount(); ++i)
-                if (log.LineText(i) == text) return true;
-            return false;
-        });
-    }
     template <typename T> static T* Control(QWidget* in, const char* name) {
         T* found = in->findChild<T*>(QString::fromLatin1(name));
         EXPECT_TRUE(found) << name;
@@ -98,10 +56,6 @@ protected:
         Control<QAbstractButton>(index, "cmdOk")->click();
         ASSERT_TRUE(WaitFor([&] { return edited; }));
     }
-
-    QTemporaryDir data_;
-    std::unique_ptr<GameServer> server_;
-    quint16 port_ = 0;
 };
 
 TEST_F(EditTogether, TheMapItemsAndNpcsAStaffMemberEditsReachEveryoneAndLast) {

@@ -8,8 +8,7 @@
 #include "game/ChatLog.h"
 #include "game/GameWindow.h"
 #include "net/GameSenders.h"
-#include "server/net/GameServer.h"
-#include "tests/e2e/QuietWorld.h"
+#include "tests/e2e/SampleWorldGame.h"
 #include "tests/support/Play.h"
 #include "tests/support/ScriptedServer.h"
 
@@ -19,34 +18,8 @@
 namespace corvel::test {
 namespace {
 
-using server::GameServer;
-using server::HashCost;
-using server::ServerOptions;
-
-class PlayTogether : public ::testing::Test {
+class PlayTogether : public SampleWorldGame {
 protected:
-    void SetUp() override {
-        if (!SampleWorldBuilt()) GTEST_SKIP() << "no sample world beside the programs";
-        ServerOptions options;
-        options.dataDir = data_.path();
-        options.worldDir = QDir(BinDir()).filePath(QStringLiteral("world"));
-        options.hashCost = HashCost::Minimal();
-        server_ = std::make_unique<GameServer>(options);
-        QString error;
-        ASSERT_TRUE(server_->start(error)) << error.toStdString();
-        port_ = server_->listen(0, QHostAddress::LocalHost);
-        ASSERT_NE(port_, 0);
-        SendNpcsAway(*server_);
-    }
-
-    std::unique_ptr<TestClient> NewClient() {
-        auto t = std::make_unique<TestClient>();
-        CopySampleData(t->folder());
-        t->pointAt(port_);
-        t->start();
-        return t;
-    }
-
     // One step of the own character, as the movement code makes it: the client
     // moves itself and tells the server. Running pace keeps within the server's limit.
     static void Step(Client& c, Direction dir) {
@@ -64,10 +37,6 @@ protected:
         const ChatLog& log = c.gameWindow().chatLog();
         return log.LineCount() > 0 ? log.LineText(log.LineCount() - 1) : QString();
     }
-
-    QTemporaryDir data_;
-    std::unique_ptr<GameServer> server_;
-    quint16 port_ = 0;
 };
 
 TEST_F(PlayTogether, WalkWatchChatCrossIntoTheNextMapAndComeBackFromTheCache) {

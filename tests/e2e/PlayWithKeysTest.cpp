@@ -2,14 +2,11 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
-#include "game/ChatLog.h"
 #include "game/GameWindow.h"
-#include "server/net/GameServer.h"
-#include "tests/e2e/QuietWorld.h"
+#include "tests/e2e/SampleWorldGame.h"
 #include "tests/support/Play.h"
 #include "tests/support/ScriptedServer.h"
 
@@ -20,36 +17,8 @@
 namespace corvel::test {
 namespace {
 
-using server::GameServer;
-using server::HashCost;
-using server::ServerOptions;
-
-class PlayWithKeys : public ::testing::Test {
+class PlayWithKeys : public SampleWorldGame {
 protected:
-    void SetUp() override {
-        if (!SampleWorldBuilt()) GTEST_SKIP() << "no sample world beside the programs";
-        ServerOptions options;
-        options.dataDir = data_.path();
-        options.worldDir = QDir(BinDir()).filePath(QStringLiteral("world"));
-        options.hashCost = HashCost::Minimal();
-        server_ = std::make_unique<GameServer>(options);
-        QString error;
-        ASSERT_TRUE(server_->start(error)) << error.toStdString();
-        port_ = server_->listen(0, QHostAddress::LocalHost);
-        ASSERT_NE(port_, 0);
-        SendNpcsAway(*server_);
-    }
-
-    std::unique_ptr<TestClient> NewClient() {
-        auto t = std::make_unique<TestClient>();
-        CopySampleData(t->folder());
-        t->pointAt(port_);
-        t->start();
-        return t;
-    }
-
-    static const PlayerRecord& Own(Client& c) { return *c.state().Own(); }
-
     // Holds an arrow key (with Shift to run) until the own character has
     // started one step, then lets go and waits until the step is drawn. A step
     // over the map's edge waits for the next map instead.
@@ -65,25 +34,6 @@ protected:
         if (run) QTest::keyRelease(&w, Qt::Key_Shift);
         ASSERT_TRUE(WaitFor([&] { return Own(c).Moving == 0 && !c.state().AwaitingMap; }));
     }
-
-    // Types a line on the game window and presses Enter.
-    static void Type(Client& c, const QString& line) {
-        QTest::keyClicks(&c.gameWindow(), line);
-        QTest::keyClick(&c.gameWindow(), Qt::Key_Return);
-    }
-
-    static bool Hears(Client& c, const QString& text) {
-        return WaitFor([&] {
-            const ChatLog& log = c.gameWindow().chatLog();
-            for (int i = 0; i < log.LineCount(); ++i)
-                if (log.LineText(i) == text) return true;
-            return false;
-        });
-    }
-
-    QTemporaryDir data_;
-    std::unique_ptr<GameServer> server_;
-    quint16 port_ = 0;
 };
 
 TEST_F(PlayWithKeys, WalkRunCrossChatAndStaffCommands) {

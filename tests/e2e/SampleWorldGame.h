@@ -21,11 +21,17 @@
 namespace corvel::test {
 
 // The reference server on the sample world in this process, with every NPC
-// sent away, and real clients to play on it.
+// sent away (unless a derived fixture keeps them), and real clients to play on it.
 class SampleWorldGame : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!SampleWorldBuilt()) GTEST_SKIP() << "no sample world beside the programs";
+        StartServer();
+    }
+
+    // Starts the server on the fixture's data folder; after server_.reset(),
+    // a restart on what it stored (on a new port, which NewClient uses).
+    void StartServer() {
         server::ServerOptions options;
         options.dataDir = data_.path();
         options.worldDir = QDir(BinDir()).filePath(QStringLiteral("world"));
@@ -40,7 +46,7 @@ protected:
         ASSERT_TRUE(server_->start(error)) << error.toStdString();
         port_ = server_->listen(0, QHostAddress::LocalHost);
         ASSERT_NE(port_, 0);
-        SendNpcsAway(*server_);
+        if (npcsAway_) SendNpcsAway(*server_);
     }
 
     std::unique_ptr<TestClient> NewClient() {
@@ -85,6 +91,8 @@ protected:
         return 0;
     }
 
+    static const PlayerRecord& Own(Client& c) { return *c.state().Own(); }
+
     // Types a line on the game window and presses Enter.
     static void Type(Client& c, const QString& line) {
         QTest::keyClicks(&c.gameWindow(), line);
@@ -112,6 +120,8 @@ protected:
     // Set in a derived fixture's constructor: the server's clock then stands
     // still but for Later, and every chance of the game is fixed.
     bool handClock_ = false;
+    // Cleared in a derived fixture's constructor: the NPCs stay on their maps.
+    bool npcsAway_ = true;
     ManualClock serverClock_;
     QTemporaryDir data_;
     std::unique_ptr<server::GameServer> server_;
