@@ -126,9 +126,12 @@ TEST_F(EditTogether, TheMapItemsAndNpcsAStaffMemberEditsReachEveryoneAndLast) {
     Control<QAbstractButton>(&panel, "cmdSend")->click();
     EXPECT_FALSE(m.state().MapEditing);
 
-    // Wren's client gets the new map with the next revision, and keeps it in its cache.
-    ASSERT_TRUE(WaitFor(
-        [&] { return w.state().CurrentMap.Revision == revision + 1 && !w.state().AwaitingMap; }, 10000));
+    // Wren's client gets the new map with the next revision, and keeps it in its cache. Mara's
+    // shows the map as it was before editing until the server's answer has come to it too.
+    const auto hasNewMap = [&](Client& c) {
+        return c.state().CurrentMap.Revision == revision + 1 && !c.state().AwaitingMap;
+    };
+    ASSERT_TRUE(WaitFor([&] { return hasNewMap(w) && hasNewMap(m); }, 10000));
     EXPECT_EQ(w.state().CurrentMap.Tile.at(0, 0).Ground, 9);
     EXPECT_EQ(w.state().CurrentMap.Tile.at(wx, wy), m.state().CurrentMap.Tile.at(wx, wy));
     EXPECT_EQ(w.state().CurrentMap.Tile.at(wx, wy).Data1, 2);
