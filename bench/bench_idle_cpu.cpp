@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+#include "bench/QuickRun.h"
 #include "game/GameLoop.h"
 #include "game/GameWindow.h"
 #include "handlers/MessageGroups.h"
@@ -129,14 +130,14 @@ void BM_IdleInGame(benchmark::State& st) {
                          .number(p % 5)
                          .number(0));
     Feed(client, MessageBuilder("ingame"));
-    RunFor(kWarmUpMs);
+    RunFor(QuickRun() ? 200 : kWarmUpMs);
 
     for (auto _ : st) {
         const std::int64_t passes = client.gameWindow().loop().PassCount();
         QElapsedTimer wall;
         wall.start();
         const double cpu0 = ProcessCpuSeconds();
-        RunFor(kMeasureMs);
+        RunFor(QuickRun() ? 1000 : kMeasureMs);
         const double cpu = ProcessCpuSeconds() - cpu0;
         const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
         st.counters["cpu_per_wall_s"] = cpu / seconds;

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/QuickRun.h"
 #include "model/MapFile.h"
 #include "net/wire/MessageBuilder.h"
 #include "net/wire/MessageFields.h"
@@ -260,7 +261,11 @@ bool Run(const Scenario& scenario, Figures& out) {
     options.dataDir = dataDir.path();
     options.worldDir = worldDir.path();
     options.hashCost = HashCost::Minimal();
-    options.maxConnectionsPerAddress = kPlayers; // every bot comes from the loopback address
+    // Every bot comes from the loopback address and logs in at once: the caps per address
+    // (connections, password checks at once, wrong passwords) are lifted to the bots' number.
+    options.maxConnectionsPerAddress = kPlayers;
+    options.passwordChecksPerAddress = kPlayers;
+    options.freeLoginFailuresPerAddress = kPlayers;
     options.randomSeed = 42;
     ServerThread serverThread(options);
     serverThread.start();
@@ -339,11 +344,11 @@ bool Run(const Scenario& scenario, Figures& out) {
         const std::int64_t end = NowUs() + std::int64_t{ms} * 1000;
         while (NowUs() < end) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     };
-    runFor(kWarmupMs);
+    runFor(QuickRun() ? 200 : kWarmupMs);
     totals.measuring = true;
     const double cpu0 = ThreadCpuSeconds(serverThread.cpuClock);
     const std::int64_t wall0 = NowUs();
-    runFor(kMeasureMs);
+    runFor(QuickRun() ? 1000 : kMeasureMs);
     const double cpu1 = ThreadCpuSeconds(serverThread.cpuClock);
     out.wall = static_cast<double>(NowUs() - wall0) / 1e6;
     totals.measuring = false;
