@@ -16,6 +16,7 @@
 #include "server/storage/Backup.h"
 #include "server/storage/Database.h"
 #include "server/storage/GrantAccess.h"
+#include "server/storage/LiftBan.h"
 #include "server/storage/WorldExport.h"
 
 namespace {
@@ -94,8 +95,12 @@ int main(int argc, char** argv) {
         QStringLiteral("Give the character NAME the access level LEVEL (0 player to 4 administrator) "
                        "in the data folder and exit; LEVEL follows NAME."),
         QStringLiteral("NAME"));
-    parser.addOptions(
-        {portOption, dataOption, worldOption, configOption, backupOption, exportOption, setAccessOption});
+    QCommandLineOption unbanOption(QStringLiteral("unban"),
+                                   QStringLiteral("Lift the ban of the account ACCOUNT in the data folder "
+                                                  "and exit."),
+                                   QStringLiteral("ACCOUNT"));
+    parser.addOptions({portOption, dataOption, worldOption, configOption, backupOption, exportOption,
+                       setAccessOption, unbanOption});
     parser.addPositionalArgument(QStringLiteral("LEVEL"), QStringLiteral("The level for --set-access."),
                                  QStringLiteral("[LEVEL]"));
     parser.process(app);
@@ -133,6 +138,15 @@ int main(int argc, char** argv) {
         const bool done =
             corvel::server::GrantAccess(config.dataDir, parser.value(setAccessOption), *level, message);
         if (!done) {
+            qCritical("corvel-server: %s", qPrintable(message));
+            return 1;
+        }
+        qInfo("corvel-server: %s", qPrintable(message));
+        return 0;
+    }
+    if (parser.isSet(unbanOption)) {
+        QString message;
+        if (!corvel::server::LiftBan(config.dataDir, parser.value(unbanOption), message)) {
             qCritical("corvel-server: %s", qPrintable(message));
             return 1;
         }

@@ -90,6 +90,7 @@ CREATE TABLE IF NOT EXISTS characters(
   points INTEGER NOT NULL,
   worn1 INTEGER NOT NULL, worn2 INTEGER NOT NULL, worn3 INTEGER NOT NULL, worn4 INTEGER NOT NULL,
   spells BLOB NOT NULL,
+  mark_seconds INTEGER NOT NULL DEFAULT 0,
   UNIQUE (account_id, slot));
 CREATE TABLE IF NOT EXISTS inventory(
   character_id INTEGER NOT NULL REFERENCES characters(id) ON DELETE CASCADE,
@@ -108,7 +109,7 @@ CREATE TABLE IF NOT EXISTS bans(
 
 const char* const kCharacterColumns =
     "id, account_id, slot, name, sex, class, sprite, level, exp, access, map, x, y, dir, hp, mp, sp, "
-    "str, def, speed, magi, points, worn1, worn2, worn3, worn4, spells";
+    "str, def, speed, magi, points, worn1, worn2, worn3, worn4, spells, mark_seconds";
 
 // Text bytes that cannot travel in a field are replaced, so a stored map always goes out whole.
 void MakeWireSafe(MapRecord& map) {
@@ -145,22 +146,6 @@ bool RebuildWithUniqueIds(Database& db, const char* table) {
            db.exec(rename.c_str());
 }
 
-class Transaction {
-public:
-    explicit Transaction(Database& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
-    ~Transaction() {
-        if (!done_) db_.exec("ROLLBACK");
-    }
-    bool commit() {
-        done_ = true;
-        return db_.exec("COMMIT");
-    }
-
-private:
-    Database& db_;
-    bool done_ = false;
-};
-
 } // namespace
 
 std::int32_t ContentRevision(const MapRecord& map) {
@@ -174,6 +159,24 @@ std::int32_t ContentRevision(const MapRecord& map) {
     }
     // Positive, and far below the int32 limit so later edits can keep counting up.
     return static_cast<std::int32_t>(h % 0x3FFFFFFFu) + 1;
+}
+
+// A savepoint opened outside a transaction begins one (deferred: no lock until the first
+// write); inside one it nests. One name serves every level, as they close in reverse order.
+Database::Transaction::Transaction(Database& db) : db_(db) {
+    open_ = db_.exec("SAVEPOINT unit");
+}
+
+Database::Transaction::~Transaction() {
+    if (open_ && db_.exec("ROLLBACK TO unit")) db_.exec("RELEASE unit");
+}
+
+bool Database::Transaction::commit() {
+    if (!open_) return false;
+    open_ = false;
+    if (db_.exec("RELEASE unit")) return true;
+    if (db_.exec("ROLLBACK TO unit")) db_.exec("RELEASE unit");
+    return false;
 }
 
 Database::~Database() {
@@ -198,12 +201,20 @@ bool Database::open(const std::string& path, std::string& error) {
             return false;
         }
     }
-    if (!exec("PRAGMA synchronous=NORMAL") || !exec(kSchema) || !keepIdsUnique() ||
+    if (!exec("PRAGMA synchronous=NORMAL") || !exec(kSchema) || !addMissingColumns() || !keepIdsUnique() ||
         !exec("PRAGMA foreign_keys=ON")) {
         error = sqlite3_errmsg(db_);
         return false;
     }
+    changedElsewhere(); // from here on
     return true;
+}
+
+// Columns that came after a table was first made are added to a database made before them.
+bool Database::addMissingColumns() {
+    Statement s(db_, "SELECT 1 FROM pragma_table_info('characters') WHERE name = 'mark_seconds'");
+    if (s.step()) return true;
+    return !s.failed() && exec("ALTER TABLE characters ADD COLUMN mark_seconds INTEGER NOT NULL DEFAULT 0");
 }
 
 bool Database::keepIdsUnique() {
@@ -253,6 +264,7 @@ std::optional<CharacterRow> Database::readCharacter(Statement& s) {
     for (auto& w : r.worn) w = static_cast<std::uint8_t>(s.integer(c++));
     const std::vector<std::uint8_t> spells = s.blob(c++);
     for (std::size_t i = 0; i < r.spells.size() && i < spells.size(); ++i) r.spells[i] = spells[i];
+    r.markSeconds = static_cast<int>(s.integer(c++));
 
     Statement inv(db_, "SELECT slot, num, value, dur FROM inventory WHERE character_id = ?1");
     inv.bind(1, r.id);
@@ -321,7 +333,7 @@ bool Database::deleteCharacter(std::int64_t id) {
 bool Database::updateCharacterRow(const CharacterRow& r) {
     Statement s(db_, "UPDATE characters SET sprite=?2, level=?3, exp=?4, map=?5, x=?6, y=?7, dir=?8, "
                      "hp=?9, mp=?10, sp=?11, str=?12, def=?13, speed=?14, magi=?15, points=?16, worn1=?17, "
-                     "worn2=?18, worn3=?19, worn4=?20, spells=?21 WHERE id=?1");
+                     "worn2=?18, worn3=?19, worn4=?20, spells=?21, mark_seconds=?22 WHERE id=?1");
     int i = 1;
     s.bind(i++, r.id);
     for (std::int64_t v : {std::int64_t{r.sprite}, std::int64_t{r.level}, r.exp, std::int64_t{r.map},
@@ -331,33 +343,27 @@ bool Database::updateCharacterRow(const CharacterRow& r) {
         s.bind(i++, v);
     for (std::uint8_t w : r.worn) s.bind(i++, std::int64_t{w});
     s.bindBlob(i++, r.spells.data(), r.spells.size());
+    s.bind(i++, std::int64_t{r.markSeconds});
     return s.run();
 }
 
 bool Database::saveCharacter(const CharacterRow& r) {
-    const bool outer = sqlite3_get_autocommit(db_) != 0;
-    if (outer && !exec("BEGIN IMMEDIATE")) return false;
+    Transaction t(*this);
     bool ok = updateCharacterRow(r);
-    {
-        Statement clear(db_, "DELETE FROM inventory WHERE character_id = ?1");
-        clear.bind(1, r.id);
-        ok = ok && clear.run();
-        Statement ins(
-            db_, "INSERT INTO inventory(character_id, slot, num, value, dur) VALUES (?1, ?2, ?3, ?4, ?5)");
-        for (long slot = 1; ok && slot <= LIMIT_INVENTORY; ++slot) {
-            const InventorySlot& inv = r.inv[slot];
-            if (inv.Num == 0) continue;
-            ins.reset();
-            ins.bind(1, r.id).bind(2, slot).bind(3, std::int64_t{inv.Num}).bind(4, std::int64_t{inv.Value});
-            ins.bind(5, std::int64_t{inv.Dur});
-            ok = ins.run();
-        }
+    Statement clear(db_, "DELETE FROM inventory WHERE character_id = ?1");
+    clear.bind(1, r.id);
+    ok = ok && clear.run();
+    Statement ins(db_,
+                  "INSERT INTO inventory(character_id, slot, num, value, dur) VALUES (?1, ?2, ?3, ?4, ?5)");
+    for (long slot = 1; ok && slot <= LIMIT_INVENTORY; ++slot) {
+        const InventorySlot& inv = r.inv[slot];
+        if (inv.Num == 0) continue;
+        ins.reset();
+        ins.bind(1, r.id).bind(2, slot).bind(3, std::int64_t{inv.Num}).bind(4, std::int64_t{inv.Value});
+        ins.bind(5, std::int64_t{inv.Dur});
+        ok = ins.run();
     }
-    if (outer) {
-        if (ok) return exec("COMMIT");
-        exec("ROLLBACK");
-    }
-    return ok;
+    return ok && t.commit();
 }
 
 std::optional<CharacterRow> Database::findCharacter(std::string_view name) {
@@ -374,6 +380,19 @@ bool Database::setCharacterAccess(std::int64_t characterId, int level) {
     return s.run() && sqlite3_changes(db_) == 1;
 }
 
+std::optional<int> Database::characterAccess(std::int64_t characterId) {
+    Statement s(db_, "SELECT access FROM characters WHERE id = ?1");
+    s.bind(1, characterId);
+    if (!s.step()) return std::nullopt;
+    return static_cast<int>(s.integer(0));
+}
+
+int Database::highestAccess(std::int64_t accountId) {
+    Statement s(db_, "SELECT MAX(access) FROM characters WHERE account_id = ?1");
+    s.bind(1, accountId);
+    return s.step() ? static_cast<int>(s.integer(0)) : 0;
+}
+
 bool Database::banAccount(std::int64_t accountId, std::string_view character, std::string_view bannedBy) {
     Statement s(db_, "INSERT OR REPLACE INTO bans(account_id, character, banned_by) VALUES (?1, ?2, ?3)");
     s.bind(1, accountId).bind(2, character).bind(3, bannedBy);
@@ -384,6 +403,21 @@ bool Database::accountBanned(std::int64_t accountId) {
     Statement s(db_, "SELECT 1 FROM bans WHERE account_id = ?1");
     s.bind(1, accountId);
     return s.step();
+}
+
+bool Database::unbanAccount(std::int64_t accountId) {
+    Statement s(db_, "DELETE FROM bans WHERE account_id = ?1");
+    s.bind(1, accountId);
+    return s.run() && sqlite3_changes(db_) == 1;
+}
+
+bool Database::changedElsewhere() {
+    Statement s(db_, "PRAGMA data_version");
+    if (!s.step()) return false;
+    const std::int64_t version = s.integer(0);
+    const bool changed = dataVersion_ >= 0 && version != dataVersion_;
+    dataVersion_ = version;
+    return changed;
 }
 
 std::vector<BanRow> Database::bans() {

@@ -41,6 +41,9 @@ struct CharacterRow {
     std::int32_t hp = 0, mp = 0, sp = 0;
     int str = 0, def = 0, speed = 0, magi = 0;
     int points = 0;
+    // What is left of the mark of a player who hit another player, in seconds; 0 for none.
+    // Kept with the character, so leaving the game does not clear it.
+    int markSeconds = 0;
     Table<InventorySlot, 1, LIMIT_INVENTORY> inv;
     std::array<std::uint8_t, WORN_SLOTS> worn{};
     std::array<std::uint8_t, LIMIT_PLAYER_SPELLS> spells{};
@@ -85,6 +88,22 @@ private:
 
 class Database {
 public:
+    // Writes made while one lives land together: after a crash at any moment, all of them or
+    // none. One opened while another lives joins it (its writes land with the outer one's);
+    // going out of scope without commit() takes back what was written since it opened.
+    class Transaction {
+    public:
+        explicit Transaction(Database& db);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        bool commit();
+
+    private:
+        Database& db_;
+        bool open_ = false;
+    };
+
     Database() = default;
     ~Database();
     Database(const Database&) = delete;
@@ -114,10 +133,17 @@ public:
     // Any account's character by name (letter case does not matter).
     std::optional<CharacterRow> findCharacter(std::string_view name);
     bool setCharacterAccess(std::int64_t characterId, int level);
+    // The stored access level of a character; nullopt when it is gone.
+    std::optional<int> characterAccess(std::int64_t characterId);
+    // The highest access level among an account's characters (0 for none): what the account
+    // may do as staff, whichever of its characters is named.
+    int highestAccess(std::int64_t accountId);
 
     // Bans, by account.
     bool banAccount(std::int64_t accountId, std::string_view character, std::string_view bannedBy);
     bool accountBanned(std::int64_t accountId);
+    // Lifts the ban of an account; false when it was not banned (or the write failed).
+    bool unbanAccount(std::int64_t accountId);
     std::vector<BanRow> bans();
     bool clearBans();
 
@@ -132,6 +158,10 @@ public:
     // Writes one inventory slot of a character (an empty one is removed).
     bool saveInventorySlot(std::int64_t characterId, long slot, const InventorySlot& item);
 
+    // Whether another connection (the operator's command line, say) has written to the
+    // database since the last call (or since it was opened).
+    bool changedElsewhere();
+
     // The world: seeded once, then read at every start.
     bool worldSeeded();
     bool seedWorld(const WorldSource& source);
@@ -145,7 +175,9 @@ private:
     std::optional<CharacterRow> readCharacter(Statement& s);
     bool keepIdsUnique();
     bool updateCharacterRow(const CharacterRow& row);
+    bool addMissingColumns();
     sqlite3* db_ = nullptr;
+    std::int64_t dataVersion_ = -1;
 };
 
 // A revision for a map seeded from content: derived from the content, so a

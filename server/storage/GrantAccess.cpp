@@ -8,24 +8,28 @@
 
 namespace corvel::server {
 
-bool GrantAccess(const QString& dataDir, const QString& name, int level, QString& message) {
-    if (level < 0 || level > HIGHEST_ACCESS_LEVEL) {
-        message = QStringLiteral("access levels run from 0 to %1").arg(HIGHEST_ACCESS_LEVEL);
-        return false;
-    }
+bool OpenDataFolder(const QString& dataDir, Database& db, QString& message) {
     const QString path = QDir(dataDir).filePath(QString::fromLatin1(DATABASE_FILE));
-    // Never create a database here: a mistyped folder must not become an empty server.
     if (!QFileInfo(path).isFile()) {
         message = QStringLiteral("no database in %1 (start the server once with this data folder first)")
                       .arg(QDir::toNativeSeparators(dataDir));
         return false;
     }
-    Database db;
     std::string error;
     if (!db.open(path.toStdString(), error)) {
         message = QStringLiteral("cannot open %1: %2").arg(path, QString::fromStdString(error));
         return false;
     }
+    return true;
+}
+
+bool GrantAccess(const QString& dataDir, const QString& name, int level, QString& message) {
+    if (level < 0 || level > HIGHEST_ACCESS_LEVEL) {
+        message = QStringLiteral("access levels run from 0 to %1").arg(HIGHEST_ACCESS_LEVEL);
+        return false;
+    }
+    Database db;
+    if (!OpenDataFolder(dataDir, db, message)) return false;
     const auto character = db.findCharacter(name.toStdString());
     if (!character) {
         message = QStringLiteral("there is no character named %1").arg(name);
@@ -35,7 +39,7 @@ bool GrantAccess(const QString& dataDir, const QString& name, int level, QString
         message = QStringLiteral("the access level of %1 could not be stored").arg(name);
         return false;
     }
-    message = QStringLiteral("%1 now has access level %2; it applies when the character next enters the game")
+    message = QStringLiteral("%1 now has access level %2; a running server applies it at once")
                   .arg(QString::fromStdString(character->name))
                   .arg(level);
     return true;

@@ -391,8 +391,7 @@ TEST(GrantAccess, NeedsAnExistingDatabaseACharacterAndALevelInRange) {
     // Given while Ann plays: her own saves do not undo it, and she has it when she comes back.
     ASSERT_NE(c.enterGame(), 0);
     EXPECT_TRUE(GrantAccess(h.dataDir(), QStringLiteral("ANN"), 3, message));
-    EXPECT_EQ(message, QStringLiteral(
-                           "Ann now has access level 3; it applies when the character next enters the game"));
+    EXPECT_EQ(message, QStringLiteral("Ann now has access level 3; a running server applies it at once"));
     h.server().saveAll();
     c.close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.server().playersInGame() == 0; }, 3000));
