@@ -7,6 +7,7 @@
 
 #include <sodium.h>
 
+#include "model/FixedText.h"
 #include "server/game/Characters.h"
 #include "server/game/Log.h"
 #include "server/rules/Names.h"
@@ -103,7 +104,8 @@ void Accounts::onNewAccount(Session& s, const MessageFields& f) {
 
 void Accounts::checkPassword(Session& s, const MessageFields& f,
                              std::function<void(Session&, const AccountRow&)> verified) {
-    const std::string name = f.text(1);
+    // An account name never begins or ends with a blank: one typed around it is no part of it.
+    const std::string name(TrimBlanks(f[1]));
     std::string password = f.text(2);
     // After too many wrong passwords the next try waits, and costs no hashing while it does.
     const std::int64_t now = ctx_.now();

@@ -174,6 +174,9 @@ void Characters::enterGame(Session& s, int slot) {
         s, MessageBuilder("playerstats").number(c.str).number(c.def).number(c.speed).number(c.magi).build());
 
     s.pacer.reset(ctx_.now());
+    // A mark from the last time in the game runs on for what was left of it.
+    s.flagged = c.markSeconds > 0;
+    s.flaggedUntilMs = s.flagged ? ctx_.now() + std::int64_t{c.markSeconds} * 1000 : 0;
     ctx_.changeMap(s, c.map, c.x, c.y);
     ctx_.sendToGame(
         MessageBuilder("globalmsg").text(c.name + " has joined the game.").number(kNoticeColor).build(), &s);

@@ -10,11 +10,6 @@
 
 namespace corvel::server {
 
-namespace {
-// How long the mark of a player who hit another player lasts.
-constexpr std::int64_t FLAG_MS = 5 * 60 * 1000;
-} // namespace
-
 Combat::Combat(ServerContext& ctx) : ctx_(ctx) {
     ctx.on("attack", When::OnMap, [this](Session& s, const MessageFields&) { onAttack(s); });
     ctx.every(1000, [this] { clearOldMarks(); });
@@ -22,20 +17,25 @@ Combat::Combat(ServerContext& ctx) : ctx_(ctx) {
 
 void Combat::clearOldMarks() {
     const std::int64_t now = ctx_.now();
-    for (Session* p : ctx_.players())
-        if (p && p->flagged && p->flaggedUntilMs <= now) SetFlagged(ctx_, *p, false);
+    for (Session* p : ctx_.players()) {
+        if (!p || !p->flagged) continue;
+        if (p->flaggedUntilMs <= now)
+            SetFlagged(ctx_, *p, false);
+        else // what is left goes with the character when it is saved
+            p->character->markSeconds = MarkSecondsLeft(p->flaggedUntilMs, now);
+    }
 }
 
 void Combat::onAttack(Session& s) {
     const std::int64_t now = ctx_.now();
-    if (!AttackReady(s.lastAttackMs, now)) return;
-    s.lastAttackMs = now;
+    if (!AttackReady(s.lastActionMs, now)) return;
+    s.lastActionMs = now;
     const CharacterRow& c = *s.character;
     ctx_.sendToMap(c.map, MessageBuilder("attack").number(s.slot).build(), &s);
     const auto target = StepTarget(c.x, c.y, c.dir);
     if (!target) return;
     for (Session* p : ctx_.players())
-        if (p && p != &s && !p->mapPending && p->character->map == c.map && p->character->x == target->x &&
+        if (p && p != &s && !p->sparedAt(now) && p->character->map == c.map && p->character->x == target->x &&
             p->character->y == target->y)
             return attackPlayer(s, *p);
     const MapState& st = ctx_.mapState(c.map);
@@ -51,7 +51,7 @@ void Combat::attackPlayer(Session& s, Session& target) {
         return ctx_.sendChat(s, "playermsg", "This is a safe place: you cannot attack other players here.",
                              kRefusalColor);
     // Striking a marked player is fair; striking anyone else marks the striker.
-    if (!target.flagged) SetFlagged(ctx_, s, true, ctx_.now() + FLAG_MS);
+    if (!target.flagged) SetFlagged(ctx_, s, true, ctx_.now() + MARK_MS);
     const Blow blow =
         Strike(PlayerFighter(ctx_.world(), c), PlayerFighter(ctx_.world(), *target.character), ctx_.random());
     const std::string& name = target.character->name;

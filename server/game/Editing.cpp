@@ -8,6 +8,7 @@
 #include "server/game/ChatColors.h"
 #include "server/game/Log.h"
 #include "server/game/MapObjects.h"
+#include "server/game/PlayerState.h"
 
 namespace corvel::server {
 
@@ -81,7 +82,7 @@ Editing::Editing(ServerContext& ctx) : ctx_(ctx) {
 void Editing::staff(const char* request, When when, StaffRequest kind,
                     std::function<void(Session&, const MessageFields&)> handler) {
     ctx_.on(request, when, [this, request, kind, handler = std::move(handler)](Session& s, F f) {
-        if (MayUse(s.character->access, kind)) return handler(s, f);
+        if (MayUse(StoredAccess(ctx_, s), kind)) return handler(s, f);
         // Who asked and for what; never what the request carried.
         qCInfo(lcGame) << "Refused" << request << "from" << Q(s.character->name) << "at access level"
                        << s.character->access;
@@ -92,7 +93,7 @@ void Editing::staff(const char* request, When when, StaffRequest kind,
 void Editing::save(const char* request, DefinitionKind kind,
                    std::function<void(Session&, const MessageFields&)> handler) {
     ctx_.on(request, When::InGame, [this, request, kind, handler = std::move(handler)](Session& s, F f) {
-        if (MayUse(s.character->access, StaffRequest::EditDefinitions)) return handler(s, f);
+        if (MayUse(StoredAccess(ctx_, s), StaffRequest::EditDefinitions)) return handler(s, f);
         qCInfo(lcGame) << "Refused" << request << "from" << Q(s.character->name) << "at access level"
                        << s.character->access;
         refuse(s, "You are not allowed to do that.");

@@ -61,13 +61,21 @@ void HurtPlayer(ServerContext& ctx, Session& victim, int damage, const std::stri
 void KillPlayer(ServerContext& ctx, Session& victim, const std::string& by) {
     CharacterRow& c = *victim.character;
     const World& world = ctx.world();
-    // Half of each currency stack stays where the player fell, while the map has room for it.
+    // What dying costs is saved whole with where the player wakes: one transaction.
+    Database::Transaction saving(ctx.storage());
+    // Half of each currency stack stays where the player fell, always: a map without room
+    // makes room (see DropLoot), and where even that fails the currency is lost all the same.
     for (long slot = 1; slot <= LIMIT_INVENTORY; ++slot) {
         const InventorySlot item = c.inv[slot];
         const ItemRecord* def = world.items.find(item.Num);
         if (item.Num == 0 || !def || def->Type != static_cast<std::uint8_t>(ItemType::Currency)) continue;
         const std::int32_t lost = CurrencyLostOnDeath(item.Value);
-        if (lost <= 0 || DropItem(ctx, c.map, c.x, c.y, item.Num, lost, 0) == 0) continue;
+        if (lost <= 0) continue;
+        if (DropLoot(ctx, c.map, c.x, c.y, item.Num, lost, 0) == 0)
+            ctx.sendChat(victim, "playermsg",
+                         "There was no room on the ground: " + std::to_string(lost) + " " +
+                             def->Name.trimmed() + " you carried are lost.",
+                         kHurtColor);
         SetInventorySlot(ctx, victim, slot,
                          item.Value - lost > 0 ? InventorySlot{item.Num, item.Value - lost, item.Dur}
                                                : InventorySlot{});
@@ -94,6 +102,7 @@ void KillPlayer(ServerContext& ctx, Session& victim, const std::string& by) {
     const Cell wake = ctx.openCellNear(&victim, map, x, y);
     ctx.changeMap(victim, map, wake.x, wake.y);
     SaveNow(ctx, victim);
+    saving.commit();
 }
 
 void HurtNpc(ServerContext& ctx, int map, long slot, int damage, Session* attacker) {

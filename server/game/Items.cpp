@@ -8,6 +8,7 @@
 #include "server/game/Fighting.h"
 #include "server/game/MapObjects.h"
 #include "server/game/PlayerState.h"
+#include "server/rules/Drops.h"
 #include "server/rules/Equipment.h"
 #include "server/rules/Spellcasting.h"
 #include "server/rules/Steps.h"
@@ -99,6 +100,8 @@ void Items::drink(Session& s, long slot, const ItemRecord& def) {
         HurtPlayer(ctx_, s, amount, "the " + name);
     else
         AddVitals(ctx_, s, change);
+    // The potion and what it did are saved in the request's one transaction.
+    if (s.inGame()) SaveNow(ctx_, s);
 }
 
 void Items::read(Session& s, long slot, const ItemRecord& def) {
@@ -163,7 +166,12 @@ void Items::onDropItem(Session& s, const MessageFields& f) {
             return ctx_.sendChat(s, "playermsg", "You must drop at least 1 " + name + ".", kRefusalColor);
         amount = std::min(*asked, held.item.Value);
     }
-    if (DropItem(ctx_, c.map, c.x, c.y, held.item.Num, amount, held.item.Dur) == 0)
+    if (DropsBy(ctx_, c.map, c.id) >= MAP_DROPS_PER_PLAYER)
+        return ctx_.sendChat(s, "playermsg",
+                             "You already have " + std::to_string(MAP_DROPS_PER_PLAYER) +
+                                 " things lying on this map; pick one up first.",
+                             kRefusalColor);
+    if (DropItem(ctx_, c.map, c.x, c.y, held.item.Num, amount, held.item.Dur, c.id) == 0)
         return ctx_.sendChat(s, "playermsg", "There is no room here to drop anything.", kRefusalColor);
     InventorySlot left{};
     if (currency && amount < held.item.Value) left = {held.item.Num, held.item.Value - amount, held.item.Dur};

@@ -23,7 +23,9 @@ MapChange::MapChange(ServerContext& ctx) : ctx_(ctx) {
 }
 
 void MapChange::onNeedMap(Session& s, const MessageFields& f) {
-    if (!s.mapPending) return;
+    // Only the answer to a "checkformap" the server sent; any other would let a client take
+    // itself out of being between maps, or ask for map data over and over.
+    if (!s.mapCheckSent) return;
     const CharacterRow& c = *s.character;
     MapState& st = ctx_.mapState(c.map);
     // Anything but a plain "no" gets the map: a client never loses by receiving it.
@@ -48,6 +50,7 @@ void MapChange::onNeedMap(Session& s, const MessageFields& f) {
     // The allowance for steps runs on through a map change: refilling it here would let
     // a client buy speed with map requests.
     s.mapPending = false;
+    s.mapCheckSent = false;
     if (!s.entered) {
         s.entered = true;
         ctx_.send(s, MessageBuilder("ingame").build());

@@ -12,6 +12,8 @@ MapItems::MapItems(ServerContext& ctx) : ctx_(ctx) {
 }
 
 void MapItems::onMapGetItem(Session& s) {
+    // Pick-ups come at the client's pace; more are ignored.
+    if (!s.pickups.take(ctx_.now())) return;
     const CharacterRow& c = *s.character;
     const MapState& st = ctx_.mapState(c.map);
     long found = 0;
@@ -21,6 +23,9 @@ void MapItems::onMapGetItem(Session& s) {
     const MapItemRecord item = st.items[found];
     const ItemRecord* def = ctx_.world().items.find(item.Num);
     if (!def) return;
+    if (StackWouldOverflow(ctx_, c, item.Num, item.Value))
+        return ctx_.sendChat(s, "playermsg", "You cannot carry any more " + def->Name.trimmed() + ".",
+                             kRefusalColor);
     if (GiveItem(ctx_, s, item.Num, item.Value, item.Dur) == 0)
         return ctx_.sendChat(s, "playermsg", "Your inventory is full.", kRefusalColor);
     const bool currency = def->Type == static_cast<std::uint8_t>(ItemType::Currency);

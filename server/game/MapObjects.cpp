@@ -1,6 +1,8 @@
 #include "server/game/MapObjects.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 
 #include "net/wire/MessageBuilder.h"
 #include "server/game/ChatColors.h"
@@ -50,7 +52,36 @@ void PlanRespawn(ServerContext& ctx, int map, long slot, std::uint32_t lifeNumbe
 
 } // namespace
 
-long DropItem(ServerContext& ctx, int map, int x, int y, int itemNum, std::int32_t value, std::int16_t dur) {
+namespace {
+
+bool IsCurrency(const ServerContext& ctx, int itemNum) {
+    const ItemRecord* def = ctx.world().items.find(itemNum);
+    return def && def->Type == static_cast<std::uint8_t>(ItemType::Currency);
+}
+
+// Fills an item slot with a dropped item, tells the map, and lets it vanish in time.
+void LayDown(ServerContext& ctx, int map, long slot, const MapItemRecord& r, std::int64_t droppedBy) {
+    MapState& st = ctx.mapState(map);
+    st.items[slot] = r;
+    ItemLife& life = st.itemLife[slot];
+    const std::uint32_t lifeNumber = ++life.life;
+    life.droppedAtMs = ctx.now();
+    life.droppedBy = droppedBy;
+    ctx.sendToMap(map, SpawnItemMessage(slot, r));
+    ctx.after(std::int64_t{ctx.options().droppedItemSeconds} * 1000, [&ctx, map, slot, lifeNumber] {
+        if (ctx.mapState(map).itemLife[slot].life == lifeNumber) TakeMapItem(ctx, map, slot);
+    });
+}
+
+MapItemRecord Record(int itemNum, std::int32_t value, std::int16_t dur, int x, int y) {
+    return {static_cast<std::uint8_t>(itemNum), value, dur, static_cast<std::uint8_t>(x),
+            static_cast<std::uint8_t>(y)};
+}
+
+} // namespace
+
+long DropItem(ServerContext& ctx, int map, int x, int y, int itemNum, std::int32_t value, std::int16_t dur,
+              std::int64_t droppedBy) {
     if (!ctx.world().map(map) || !TileGrid::contains(x, y) || !ctx.world().items.find(itemNum) ||
         itemNum == 0)
         return 0;
@@ -59,15 +90,47 @@ long DropItem(ServerContext& ctx, int map, int x, int y, int itemNum, std::int32
     for (long i = 1; i <= LIMIT_MAP_ITEMS && slot == 0; ++i)
         if (st.items[i].Num == 0 && !st.itemLife[i].fromTile) slot = i;
     if (slot == 0) return 0;
-    MapItemRecord& r = st.items[slot];
-    r = {static_cast<std::uint8_t>(itemNum), value, dur, static_cast<std::uint8_t>(x),
-         static_cast<std::uint8_t>(y)};
-    const std::uint32_t life = ++st.itemLife[slot].life;
-    ctx.sendToMap(map, SpawnItemMessage(slot, r));
-    ctx.after(std::int64_t{ctx.options().droppedItemSeconds} * 1000, [&ctx, map, slot, life] {
-        if (ctx.mapState(map).itemLife[slot].life == life) TakeMapItem(ctx, map, slot);
-    });
+    LayDown(ctx, map, slot, Record(itemNum, value, dur, x, y), droppedBy);
     return slot;
+}
+
+int DropsBy(ServerContext& ctx, int map, std::int64_t characterId) {
+    const MapState& st = ctx.mapState(map);
+    int n = 0;
+    for (long i = 1; i <= LIMIT_MAP_ITEMS; ++i)
+        if (st.items[i].Num != 0 && !st.itemLife[i].fromTile && st.itemLife[i].droppedBy == characterId) ++n;
+    return n;
+}
+
+long DropLoot(ServerContext& ctx, int map, int x, int y, int itemNum, std::int32_t value, std::int16_t dur) {
+    if (const long slot = DropItem(ctx, map, x, y, itemNum, value, dur, 0)) return slot;
+    if (!ctx.world().map(map) || !TileGrid::contains(x, y) || !ctx.world().items.find(itemNum) ||
+        itemNum == 0)
+        return 0;
+    MapState& st = ctx.mapState(map);
+    // No free slot. Currency joins the nearest pile of the same currency that has room for it.
+    long pile = 0, oldest = 0;
+    int pileDistance = 0;
+    for (long i = 1; i <= LIMIT_MAP_ITEMS; ++i) {
+        const MapItemRecord& r = st.items[i];
+        if (r.Num == 0 || st.itemLife[i].fromTile) continue;
+        if (oldest == 0 || st.itemLife[i].droppedAtMs < st.itemLife[oldest].droppedAtMs) oldest = i;
+        if (r.Num != itemNum || !IsCurrency(ctx, itemNum) ||
+            std::int64_t{r.Value} + value > std::numeric_limits<std::int32_t>::max())
+            continue;
+        const int distance = std::abs(r.X - x) + std::abs(r.Y - y);
+        if (pile == 0 || distance < pileDistance) pile = i, pileDistance = distance;
+    }
+    if (pile != 0) {
+        const MapItemRecord& r = st.items[pile];
+        LayDown(ctx, map, pile, Record(itemNum, r.Value + value, r.Dur, r.X, r.Y),
+                st.itemLife[pile].droppedBy);
+        return pile;
+    }
+    // Else the item dropped longest ago goes before its time to make room.
+    if (oldest == 0) return 0;
+    LayDown(ctx, map, oldest, Record(itemNum, value, dur, x, y), 0);
+    return oldest;
 }
 
 void TakeMapItem(ServerContext& ctx, int map, long slot) {
@@ -76,6 +139,8 @@ void TakeMapItem(ServerContext& ctx, int map, long slot) {
     st.items[slot] = MapItemRecord{};
     const std::uint32_t life = ++st.itemLife[slot].life;
     ctx.sendToMap(map, SpawnItemMessage(slot, st.items[slot]));
+    if (st.itemLife[slot].fromTile)
+        st.itemLife[slot].refillAtMs = ctx.now() + std::int64_t{ctx.options().itemRespawnSeconds} * 1000;
     if (st.itemLife[slot].fromTile)
         ctx.after(std::int64_t{ctx.options().itemRespawnSeconds} * 1000,
                   [&ctx, map, slot, life] { RefillTileSlot(ctx, map, slot, life); });
@@ -86,9 +151,15 @@ void RespawnMap(ServerContext& ctx, int map) {
     const MapState fresh = PlaceMapObjects(ctx.world(), map);
     MapState& st = ctx.mapState(map);
     for (long i = 1; i <= LIMIT_MAP_ITEMS; ++i) {
+        const ItemLife& was = st.itemLife[i];
+        const ItemLife& will = fresh.itemLife[i];
+        // An item tile's item picked up a moment ago is not due yet: a respawn never hands
+        // it out again before its time. Its planned refill stays.
+        if (was.fromTile && will.fromTile && was.tileX == will.tileX && was.tileY == will.tileY &&
+            st.items[i].Num == 0 && was.refillAtMs > ctx.now())
+            continue;
         st.items[i] = fresh.items[i];
-        st.itemLife[i] = {fresh.itemLife[i].fromTile, fresh.itemLife[i].tileX, fresh.itemLife[i].tileY,
-                          st.itemLife[i].life + 1};
+        st.itemLife[i] = {will.fromTile, will.tileX, will.tileY, was.life + 1};
         ctx.sendToMap(map, SpawnItemMessage(i, st.items[i]));
     }
     for (long i = 1; i <= LIMIT_MAP_NPCS; ++i) {
@@ -157,7 +228,7 @@ void KillNpc(ServerContext& ctx, int map, long slot, Session* killer) {
     }
     const ItemRecord* drop = ctx.world().items.find(def->DropNum);
     if (def->DropNum != 0 && drop && !drop->Name.blank() && NpcDrops(def->DropChance, ctx.random()))
-        DropItem(ctx, map, dead.X, dead.Y, def->DropNum, std::max<std::int32_t>(1, def->DropValue),
+        DropLoot(ctx, map, dead.X, dead.Y, def->DropNum, std::max<std::int32_t>(1, def->DropValue),
                  IsEquipmentType(drop->Type) ? drop->Data1 : 0);
     PlanRespawn(ctx, map, slot, lifeNumber, std::max<std::int64_t>(1, def->SpawnSecs) * 1000);
 }

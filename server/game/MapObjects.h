@@ -10,8 +10,19 @@ namespace corvel::server {
 
 // Lays an item on a cell in a free slot that no item tile owns and tells the
 // map ("spawnitem"); it vanishes after the options' dropped-item time unless
-// picked up. Returns the slot, or 0 when the map has no free slot.
-long DropItem(ServerContext& ctx, int map, int x, int y, int itemNum, std::int32_t value, std::int16_t dur);
+// picked up. `droppedBy` is the character that put it down (0 for what falls
+// from the dead). Returns the slot, or 0 when the map has no free slot.
+long DropItem(ServerContext& ctx, int map, int x, int y, int itemNum, std::int32_t value, std::int16_t dur,
+              std::int64_t droppedBy = 0);
+
+// How many of the items lying on a map a character put down.
+int DropsBy(ServerContext& ctx, int map, std::int64_t characterId);
+
+// What falls from the dead (a player's currency, an NPC's drop) is never skipped: in a free
+// slot if the map has one; else currency joins the nearest pile of the same currency that has
+// room; else it takes the slot of the item dropped longest ago, which vanishes before its
+// time. Returns the slot; 0 only when every slot belongs to an item tile.
+long DropLoot(ServerContext& ctx, int map, int x, int y, int itemNum, std::int32_t value, std::int16_t dur);
 
 // Empties an item slot and tells the map. An item tile's slot fills again with
 // the tile's item after the options' item respawn time.

@@ -37,6 +37,7 @@ void Parties::onInvite(Session& s, const MessageFields& f) {
     if (PartyMembers(ctx_, s.party).size() >= static_cast<std::size_t>(MAX_PARTY_SIZE))
         return refuse("Your party is full.");
     other->partyInvite = s.id;
+    other->partyInvitedTo = s.party;
     ctx_.sendChat(s, "playermsg", "You have invited " + name + " to join your party.", kPartyColor);
     ctx_.sendChat(*other, "playermsg",
                   s.character->name +
@@ -49,11 +50,15 @@ void Parties::onJoin(Session& s) {
     if (s.party != 0) return refuse("You are already in a party.");
     if (s.partyInvite == 0) return refuse("You have not been invited to a party.");
     Session* host = InGameById(ctx_, s.partyInvite);
+    const std::uint64_t invitedTo = s.partyInvitedTo;
     s.partyInvite = 0;
-    if (!host) return refuse("That invitation is no longer open.");
+    s.partyInvitedTo = 0;
+    // The invitation is for the party the inviter was in when sending it: one that inviter
+    // has left, or formed since, is another party.
+    if (!host || host->party != invitedTo) return refuse("That invitation is no longer open.");
+    if (host->party == 0) host->party = nextParty_++;
     if (PartyMembers(ctx_, host->party).size() >= static_cast<std::size_t>(MAX_PARTY_SIZE))
         return refuse("That party is full.");
-    if (host->party == 0) host->party = host->id;
     s.party = host->party;
     for (Session* m : PartyMembers(ctx_, s.party)) {
         ctx_.sendChat(*m, "playermsg",
@@ -71,6 +76,7 @@ void Parties::onLeave(Session& s) {
     if (s.partyInvite != 0) {
         Session* host = InGameById(ctx_, s.partyInvite);
         s.partyInvite = 0;
+        s.partyInvitedTo = 0;
         if (host)
             ctx_.sendChat(*host, "playermsg", s.character->name + " has declined your invitation.",
                           kPartyColor);
@@ -94,6 +100,7 @@ void Parties::leave(Session& s) {
 void Parties::playerLeaving(Session& s) {
     if (s.inGame() && s.party != 0) leave(s);
     s.partyInvite = 0;
+    s.partyInvitedTo = 0;
 }
 
 } // namespace corvel::server

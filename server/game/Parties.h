@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "server/game/ServerContext.h"
 
 namespace corvel::server {
@@ -20,6 +22,7 @@ private:
     void leave(Session& s);
 
     ServerContext& ctx_;
+    std::uint64_t nextParty_ = 1; // the id the next party formed gets
 };
 
 } // namespace corvel::server

@@ -9,6 +9,7 @@
 #include "server/game/ChatColors.h"
 #include "server/game/Log.h"
 #include "server/game/PlayerData.h"
+#include "server/rules/Combat.h"
 #include "server/rules/Experience.h"
 
 namespace corvel::server {
@@ -106,6 +107,12 @@ long InventorySpaceFor(const ServerContext& ctx, const CharacterRow& c, int item
     return 0;
 }
 
+bool StackWouldOverflow(const ServerContext& ctx, const CharacterRow& c, int itemNum, std::int32_t value) {
+    const long slot = InventorySpaceFor(ctx, c, itemNum);
+    return slot != 0 && c.inv[slot].Num == itemNum &&
+           std::int64_t{c.inv[slot].Value} + value > std::numeric_limits<std::int32_t>::max();
+}
+
 long GiveItem(ServerContext& ctx, Session& s, int itemNum, std::int32_t value, std::int16_t dur) {
     CharacterRow& c = *s.character;
     if (!ctx.world().items.find(itemNum) || itemNum == 0) return 0;
@@ -144,9 +151,20 @@ void SetInventorySlot(ServerContext& ctx, Session& s, long slot, const Inventory
 
 void SetFlagged(ServerContext& ctx, Session& s, bool flagged, std::int64_t untilMs) {
     s.flaggedUntilMs = flagged ? untilMs : 0;
+    s.character->markSeconds = flagged ? MarkSecondsLeft(untilMs, ctx.now()) : 0;
     if (s.flagged == flagged) return;
     s.flagged = flagged;
     ctx.sendToMap(s.character->map, PlayerDataMessage(s));
+}
+
+int StoredAccess(ServerContext& ctx, Session& s) {
+    CharacterRow& c = *s.character;
+    const auto stored = ctx.storage().characterAccess(c.id);
+    if (!stored || *stored == c.access) return c.access;
+    c.access = *stored;
+    ctx.sendToMap(c.map, PlayerDataMessage(s));
+    ctx.sendChat(s, "playermsg", "Your access level is now " + std::to_string(c.access) + ".", kInfoColor);
+    return c.access;
 }
 
 void SaveNow(ServerContext& ctx, Session& s) {

@@ -36,6 +36,9 @@ void GrantExperience(ServerContext& ctx, Session& s, std::int64_t amount);
 // The inventory slot an item would go to: a stack of the same currency, else
 // the first empty slot; 0 when the inventory is full.
 long InventorySpaceFor(const ServerContext& ctx, const CharacterRow& c, int itemNum);
+// Whether `value` more of a currency would not fit onto the stack it joins (a stack holds at
+// most 2^31-1). Callers refuse such a gain, saying why, before anything changes.
+bool StackWouldOverflow(const ServerContext& ctx, const CharacterRow& c, int itemNum, std::int32_t value);
 // Puts an item into the inventory (currency onto its stack) and sends
 // "playerinvupdate"; returns the slot, or 0 when the inventory is full (then
 // nothing changes and nothing is sent). Saved at once.
@@ -49,6 +52,12 @@ void SetInventorySlot(ServerContext& ctx, Session& s, long slot, const Inventory
 // Sets or clears the mark of a player who hit another player; those on its map
 // see its name change colour. A set mark lasts until `untilMs` (ctx.now() based).
 void SetFlagged(ServerContext& ctx, Session& s, bool flagged, std::int64_t untilMs = 0);
+
+// ---- Access level ----
+// The player's access level as stored, which the operator may have changed from outside
+// the game: a change is applied (the player is told, its map sees its name's colour) before
+// the level is returned. Staff rights are always checked against this.
+int StoredAccess(ServerContext& ctx, Session& s);
 
 // ---- Saving ----
 // Saves the character's state now (everything but the inventory, which is

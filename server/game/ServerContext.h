@@ -88,6 +88,7 @@ public:
     // The runtime state of a map the world has.
     virtual MapState& mapState(int map) = 0;
     virtual const PlayerSlots& players() const = 0;
+    // The player of that name in the game (letter case and blanks around it do not matter).
     virtual Session* findPlayer(std::string_view name) = 0;
     // Whether a player other than `except`, or an NPC, stands on the cell.
     virtual bool cellTaken(const Session* except, int map, int x, int y) const = 0;
@@ -98,10 +99,12 @@ public:
     // Puts a session holding its character into a free player slot.
     virtual void joinGame(Session& s, int slot) = 0;
     // Moves a player to a cell of a map (its own map too): those it leaves and
-    // those it joins see it, and the client is asked to check for the map.
+    // those it joins see it, and the client is asked to check for the map. The
+    // player is between maps until its client answers (Session::mapPending).
     virtual void changeMap(Session& s, int map, int x, int y) = 0;
     // Asks the client to check its current map again, telling no one else: ends the client's
-    // wait for a map change that the server refused.
+    // wait for a map change that the server refused. The player stays on its map, not
+    // between maps.
     virtual void recheckMap(Session& s) = 0;
     // The free cell a player may enter nearest to (x, y) on a map: (x, y) itself when it is
     // one, and (x, y) when the map has none.

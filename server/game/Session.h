@@ -7,6 +7,8 @@
 
 #include "net/wire/MessageFields.h"
 #include "net/wire/ReceiveBuffer.h"
+#include "server/rules/Combat.h"
+#include "server/rules/Drops.h"
 #include "server/rules/RateLimiter.h"
 #include "server/rules/Steps.h"
 #include "server/storage/Database.h"
@@ -41,16 +43,25 @@ struct Session {
     // In the game: the character and its player slot.
     int slot = 0;
     std::optional<CharacterRow> character;
-    // Its party (the id of the session that formed it; 0 for none) and the
-    // session that last invited it to one.
+    // Its party (0 for none; a party's id is its own, never reused) and its last invitation:
+    // the session that sent it and the party it was for (0: the inviter had none yet).
     std::uint64_t party = 0;
     std::uint64_t partyInvite = 0;
+    std::uint64_t partyInvitedTo = 0;
     // From when each spell slot may be cast again (server clock).
     std::array<std::int64_t, LIMIT_PLAYER_SPELLS> spellReadyMs{};
-    bool mapPending = false; // a map change waits for the client's "needmap"
-    bool entered = false;    // "ingame" sent
+    // Between maps: moved to another map (or into the game, or back to life) and waiting for
+    // the client's "needmap". Such a player cannot act, and blows and spells pass it by only
+    // for a short grace (see sparedAt).
+    bool mapPending = false;
+    std::int64_t mapPendingSinceMs = 0;
+    // A "checkformap" went out and its "needmap" has not come back: only then is one taken.
+    bool mapCheckSent = false;
+    bool entered = false; // "ingame" sent
     StepPacer pacer;
-    std::int64_t lastAttackMs = -1;
+    // The last attack or cast: both share one pace.
+    std::int64_t lastActionMs = -1;
+    RateLimiter pickups{PICKUP_BURST, PICKUP_PER_SECOND};
     // The mark of a player who hit another player: guards fight it, clients
     // draw its name in red. Cleared by death or once the time has passed.
     bool flagged = false;
@@ -58,6 +69,13 @@ struct Session {
 
     bool loggedIn() const { return accountId != 0; }
     bool inGame() const { return slot != 0 && character.has_value(); }
+    // Whether blows, spells and NPCs pass the player by at `nowMs`: between maps, for no
+    // longer than the grace, and not right after an attack or cast of its own, so changing
+    // maps again and again never makes a fighter untouchable.
+    bool sparedAt(std::int64_t nowMs) const {
+        return mapPending && nowMs - mapPendingSinceMs < MAP_CHANGE_GRACE_MS &&
+               (lastActionMs < 0 || nowMs - lastActionMs >= MAP_CHANGE_GRACE_MS);
+    }
 };
 
 } // namespace corvel::server

@@ -7,6 +7,7 @@
 #include "server/game/ChatColors.h"
 #include "server/game/Fighting.h"
 #include "server/game/PlayerState.h"
+#include "server/rules/Combat.h"
 #include "server/rules/NpcMind.h"
 #include "server/rules/Spellcasting.h"
 #include "server/rules/Steps.h"
@@ -53,10 +54,16 @@ void Spells::onCast(Session& s, const MessageFields& f) {
     default:
         return Refuse(ctx_, s, "There is no spell in that slot.");
     }
+    // Casts and attacks share one pace, as the client waits after either; one sooner is
+    // ignored, as a blow is.
+    if (!AttackReady(s.lastActionMs, ctx_.now())) return;
     if (!apply(s, *spell)) return;
+    s.lastActionMs = ctx_.now();
     s.spellReadyMs[index] = ctx_.now() + SpellIntervalMs(*spell);
     ctx_.sendToMap(c.map, MessageBuilder("attack").number(s.slot).build(), &s);
     AddVitals(ctx_, s, {0, -SpellManaCost(*spell), 0});
+    // The mana spent is saved with what the spell gave, in the request's one transaction.
+    SaveNow(ctx_, s);
 }
 
 bool Spells::apply(Session& s, const SpellRecord& spell) {
@@ -79,7 +86,13 @@ bool Spells::apply(Session& s, const SpellRecord& spell) {
             return false;
         }
         const std::int16_t dur = IsEquipmentType(item->Type) ? std::max<std::int16_t>(item->Data1, 0) : 0;
-        if (GiveItem(ctx_, s, spell.Data1, std::max<std::int16_t>(spell.Data2, 1), dur) == 0) {
+        const std::int32_t value = std::max<std::int16_t>(spell.Data2, 1);
+        // Refused before anything is given or any mana spent, as a trade is.
+        if (StackWouldOverflow(ctx_, *s.character, spell.Data1, value)) {
+            Refuse(ctx_, s, "You cannot carry any more " + item->Name.trimmed() + ".");
+            return false;
+        }
+        if (GiveItem(ctx_, s, spell.Data1, value, dur) == 0) {
             Refuse(ctx_, s, "Your inventory is full.");
             return false;
         }
@@ -105,13 +118,15 @@ bool Spells::strike(Session& s, const SpellRecord& spell) {
     const auto at = StepTarget(c.x, c.y, c.dir);
     if (at) {
         for (Session* p : ctx_.players()) {
-            if (!p || p == &s || p->mapPending || p->character->map != c.map || p->character->x != at->x ||
-                p->character->y != at->y)
+            if (!p || p == &s || p->sparedAt(ctx_.now()) || p->character->map != c.map ||
+                p->character->x != at->x || p->character->y != at->y)
                 continue;
             if (ctx_.world().map(c.map)->Moral == static_cast<std::uint8_t>(MapMoral::SafeZone)) {
                 Refuse(ctx_, s, "This is a safe place: you cannot attack other players here.");
                 return false;
             }
+            // A harmful spell marks its caster exactly as a blow does.
+            if (!p->flagged) SetFlagged(ctx_, s, true, ctx_.now() + MARK_MS);
             const std::string target = p->character->name;
             ctx_.sendChat(s, "playermsg", "You cast " + name + " on " + target + ".", kBlowColor);
             ctx_.sendChat(*p, "playermsg", c.name + " casts " + name + " on you.", kHurtColor);

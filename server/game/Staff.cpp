@@ -2,12 +2,15 @@
 
 #include <QString>
 
+#include <algorithm>
+
 #include "model/FixedText.h"
 #include "net/wire/MessageBuilder.h"
 #include "server/game/ChatColors.h"
 #include "server/game/Log.h"
 #include "server/game/MapObjects.h"
 #include "server/game/PlayerData.h"
+#include "server/game/PlayerState.h"
 #include "server/rules/ChatText.h"
 
 namespace corvel::server {
@@ -68,13 +71,22 @@ Staff::Staff(ServerContext& ctx) : ctx_(ctx) {
     staff("banplayer", When::InGame, StaffRequest::Ban, [this](Session& s, F f) { onBan(s, f); });
     staff("setaccess", When::InGame, StaffRequest::SetAccess, [this](Session& s, F f) { onSetAccess(s, f); });
     staff("bandestroy", When::InGame, StaffRequest::BanDestroy, [this](Session& s, F) { onBanDestroy(s); });
+    // The operator may change a level from the command line while the server runs.
+    ctx.every(1000, [this] { applyChangedLevels(); });
+}
+
+void Staff::applyChangedLevels() {
+    if (!ctx_.storage().changedElsewhere()) return;
+    for (Session* p : ctx_.players())
+        if (p && p->inGame()) StoredAccess(ctx_, *p);
 }
 
 void Staff::staff(const char* request, When when, StaffRequest kind,
                   std::function<void(Session&, const MessageFields&)> handler) {
     ctx_.on(request, when,
             [this, request, kind, handler = std::move(handler)](Session& s, const MessageFields& f) {
-                if (MayUse(s.character->access, kind)) return handler(s, f);
+                // The stored level: the operator may have changed it a moment ago.
+                if (MayUse(StoredAccess(ctx_, s), kind)) return handler(s, f);
                 // Who asked and for what; never what the request carried.
                 qCInfo(lcGame) << "Refused" << request << "from" << Q(NameOf(s)) << "at access level"
                                << s.character->access;
@@ -103,7 +115,10 @@ std::optional<Staff::Target> Staff::anyPlayer(Session& s, std::string_view name)
         refuse(s, "Name a player.");
         return std::nullopt;
     }
-    if (Session* online = ctx_.findPlayer(name)) return Target{online, *online->character};
+    if (Session* online = ctx_.findPlayer(name)) {
+        StoredAccess(ctx_, *online);
+        return Target{online, *online->character};
+    }
     if (auto row = ctx_.storage().findCharacter(name)) return Target{nullptr, *row};
     refuse(s, "There is no character of that name.");
     return std::nullopt;
@@ -159,8 +174,10 @@ void Staff::onBan(Session& s, const MessageFields& f) {
     auto target = anyPlayer(s, f[1]);
     if (!target) return;
     if (target->row.accountId == s.character->accountId) return refuse(s, "You cannot ban yourself.");
-    if (!MayActOn(s.character->access, target->row.access))
-        return refuse(s, "You cannot ban someone above you.");
+    // A ban shuts out the whole account: it is measured by the account's highest character,
+    // not by the one named.
+    const int rank = std::max(target->row.access, ctx_.storage().highestAccess(target->row.accountId));
+    if (!MayActOn(s.character->access, rank)) return refuse(s, "You cannot ban someone above you.");
     if (!ctx_.storage().banAccount(target->row.accountId, target->row.name, NameOf(s)))
         return refuse(s, "The ban could not be stored.");
     qCInfo(lcGame) << "Ban:" << Q(target->row.name) << "by" << Q(NameOf(s));

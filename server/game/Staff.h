@@ -27,6 +27,8 @@ private:
         CharacterRow row;
     };
 
+    // Applies access levels the operator changed from outside while the server runs.
+    void applyChangedLevels();
     void onGlobalMessage(Session& s, const MessageFields& f);
     void onAdminMessage(Session& s, const MessageFields& f);
     void onKick(Session& s, const MessageFields& f);

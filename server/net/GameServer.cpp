@@ -169,6 +169,9 @@ void GameServer::after(std::int64_t delayMs, std::function<void()> work) {
 
 void GameServer::tick() {
     const std::int64_t t = now();
+    // As for a request: what the tick's work changes (a death, a kill's experience, the
+    // autosave) is saved together.
+    Database::Transaction unit(db_);
     while (!later_.empty() && later_.top().dueMs <= t) {
         const std::function<void()> work = later_.top().work;
         later_.pop();
@@ -181,6 +184,7 @@ void GameServer::tick() {
         const std::function<void()> work = tickWork_[i].work;
         work();
     }
+    unit.commit();
 }
 
 // ---- Connections -------------------------------------------------------------
@@ -276,7 +280,10 @@ void GameServer::handleBytes(Session& s, const char* data, std::size_t size) {
         if (!request || !admits(s, request->when)) continue;
         // Only a request that means something in the connection's state is a sign of life.
         s.lastActivityMs = now();
+        // What one request changes is saved together: a crash keeps all of it or none.
+        Database::Transaction unit(db_);
         request->handler(s, s.fields);
+        unit.commit();
     }
 }
 
@@ -348,7 +355,9 @@ void GameServer::runPasswordJob(Session& s, std::function<bool()> job,
                     const auto it = sessions_.find(id);
                     if (it == sessions_.end() || it->second->closing) return;
                     it->second->passwordJobRunning = false;
+                    Database::Transaction unit(db_);
                     done(*it->second, result);
+                    unit.commit();
                 },
                 Qt::QueuedConnection);
         });

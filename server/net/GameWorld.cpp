@@ -1,6 +1,7 @@
 // The shared world operations of the server: players entering, leaving and
 // changing maps, who stands where, and doors.
 #include "model/Codes.h"
+#include "model/FixedText.h"
 #include "net/wire/MessageBuilder.h"
 #include "server/game/PlayerData.h"
 #include "server/net/GameServer.h"
@@ -10,6 +11,10 @@
 namespace corvel::server {
 
 Session* GameServer::findPlayer(std::string_view name) {
+    // Requests carry the name as typed after a command, blank included; names never begin or
+    // end with one.
+    name = TrimBlanks(name);
+    if (name.empty()) return nullptr;
     for (Session* p : players_)
         if (p && SameName(p->character->name, name)) return p;
     return nullptr;
@@ -46,6 +51,7 @@ void GameServer::leaveGame(Session& s) {
     s.slot = 0;
     s.character.reset();
     s.mapPending = false;
+    s.mapCheckSent = false;
     s.entered = false;
 }
 
@@ -56,6 +62,7 @@ void GameServer::changeMap(Session& s, int map, int x, int y) {
     c.x = x;
     c.y = y;
     s.mapPending = true;
+    s.mapPendingSinceMs = now();
     const std::string data = PlayerDataMessage(s);
     // Those left behind see the player go, those arrived at see it come.
     for (Session* p : players_)
@@ -66,7 +73,9 @@ void GameServer::changeMap(Session& s, int map, int x, int y) {
 
 void GameServer::recheckMap(Session& s) {
     const int map = s.character->map;
-    s.mapPending = true;
+    // The player stays where it is, on its map: a refused map change must never put it out of
+    // reach of blows, nor stop it from acting.
+    s.mapCheckSent = true;
     send(s, MessageBuilder("checkformap").number(map).number(world_.map(map)->Revision).build());
 }
 

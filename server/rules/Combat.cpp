@@ -8,6 +8,10 @@ bool AttackReady(std::int64_t lastMs, std::int64_t nowMs) {
     return lastMs < 0 || nowMs - lastMs >= ATTACK_INTERVAL_MS - ATTACK_SLACK_MS;
 }
 
+int MarkSecondsLeft(std::int64_t untilMs, std::int64_t nowMs) {
+    return untilMs > nowMs ? static_cast<int>((untilMs - nowMs + 999) / 1000) : 0;
+}
+
 int HitChance(const Fighter& attacker, const Fighter& target) {
     return std::clamp(80 + 3 * (attacker.speed - target.speed), 50, 95);
 }

@@ -20,8 +20,18 @@ struct Fighter {
 // little early (network jitter) still pass, twice in a row never does.
 inline constexpr std::int64_t ATTACK_INTERVAL_MS = 1000;
 inline constexpr std::int64_t ATTACK_SLACK_MS = 150;
-// Whether an attack may follow one made at `lastMs` (negative: none yet).
+// Whether an attack or a cast may follow one made at `lastMs` (negative: none yet): the
+// client waits the same second after either, so they share the pace.
 bool AttackReady(std::int64_t lastMs, std::int64_t nowMs);
+
+// How long the mark of a player who hit another player (by blow or by spell) lasts.
+inline constexpr std::int64_t MARK_MS = 5 * 60 * 1000;
+// Whole seconds left of a mark lasting until `untilMs` (a started second counts); 0 once over.
+int MarkSecondsLeft(std::int64_t untilMs, std::int64_t nowMs);
+
+// A player between maps (its client loading the next one) is passed by for this long at
+// most: a client that never answers is not untouchable.
+inline constexpr std::int64_t MAP_CHANGE_GRACE_MS = 3000;
 
 // Chance in percent that a blow lands: 80, plus 3 for each point of speed the
 // attacker has over the target (minus 3 for each it lacks), kept within 50..95.

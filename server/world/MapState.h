@@ -26,6 +26,12 @@ struct ItemLife {
     bool fromTile = false; // an item tile's slot: refilled a while after a pickup
     std::uint8_t tileX = 0, tileY = 0;
     std::uint32_t life = 0; // rises whenever the slot empties or fills
+    // An item tile's slot emptied by a pick-up: when its item is due again (server clock).
+    std::int64_t refillAtMs = 0;
+    // A dropped item: when it was dropped, and the character that dropped it (0 for what
+    // fell from the dead, players and NPCs alike).
+    std::int64_t droppedAtMs = 0;
+    std::int64_t droppedBy = 0;
 };
 
 // Runtime state of one map: items lying on it, NPCs standing on it, open doors.
