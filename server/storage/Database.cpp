@@ -164,22 +164,36 @@ std::int32_t ContentRevision(const MapRecord& map) {
 // A savepoint opened outside a transaction begins one (deferred: no lock until the first
 // write); inside one it nests. One name serves every level, as they close in reverse order.
 Database::Transaction::Transaction(Database& db) : db_(db) {
-    open_ = db_.exec("SAVEPOINT unit");
+    open_ = db_.unitStep(UnitStep::Open);
 }
 
 Database::Transaction::~Transaction() {
-    if (open_ && db_.exec("ROLLBACK TO unit")) db_.exec("RELEASE unit");
+    if (open_ && db_.unitStep(UnitStep::RollBack)) db_.unitStep(UnitStep::Release);
 }
 
 bool Database::Transaction::commit() {
     if (!open_) return false;
     open_ = false;
-    if (db_.exec("RELEASE unit")) return true;
-    if (db_.exec("ROLLBACK TO unit")) db_.exec("RELEASE unit");
+    if (db_.unitStep(UnitStep::Release)) return true;
+    if (db_.unitStep(UnitStep::RollBack)) db_.unitStep(UnitStep::Release);
     return false;
 }
 
+bool Database::unitStep(UnitStep step) {
+    static constexpr const char* kSql[] = {"SAVEPOINT unit", "RELEASE unit", "ROLLBACK TO unit"};
+    const auto i = static_cast<std::size_t>(step);
+    sqlite3_stmt*& stmt = unitStatements_[i];
+    if (!stmt && sqlite3_prepare_v2(db_, kSql[i], -1, &stmt, nullptr) != SQLITE_OK) {
+        stmt = nullptr;
+        return false;
+    }
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE;
+}
+
 Database::~Database() {
+    for (sqlite3_stmt* stmt : unitStatements_) sqlite3_finalize(stmt);
     sqlite3_close(db_);
 }
 

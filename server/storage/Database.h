@@ -176,7 +176,11 @@ private:
     bool keepIdsUnique();
     bool updateCharacterRow(const CharacterRow& row);
     bool addMissingColumns();
+    // The steps of a Transaction, each statement prepared once: every request opens one.
+    enum class UnitStep { Open, Release, RollBack };
+    bool unitStep(UnitStep step);
     sqlite3* db_ = nullptr;
+    std::array<sqlite3_stmt*, 3> unitStatements_{};
     std::int64_t dataVersion_ = -1;
 };
 
