@@ -1,10 +1,12 @@
 // One full frame of the map view at its worst case: 192 tiles with every
 // layer, 20 items, 5 NPCs, 70 named players, 192 editor letters, the typed
 // line and the map name. Prints the time per frame, its share of the 50 ms
-// pass and its ratio to a plain memcpy of the same number of cell bytes.
+// pass and its ratio to a plain memcpy of the same number of cell bytes; then
+// what a map view at 2x and 3x adds: scaling the frame and copying it.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "platform/ExitService.h"
 #include "render/Display.h"
 #include "render/FrameComposer.h"
+#include "render/FrameScaling.h"
 #include "render/SheetGeometry.h"
 
 namespace {
@@ -139,6 +142,33 @@ void BM_MemcpyFloor(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_MemcpyFloor)->Unit(benchmark::kMicrosecond);
+
+// Scaling the composed frame for a map view at 2x or 3x, as the view does once
+// per presented frame, and the plain copy of the scaled picture that every
+// repaint then costs.
+void BM_ScaleFrame(benchmark::State& st) {
+    World& w = TheWorld();
+    const int scale = static_cast<int>(st.range(0));
+    QImage scaled;
+    for (auto _ : st) {
+        ScaleFrameInto(w.display->BackBuffer(), scale, scaled);
+        benchmark::DoNotOptimize(scaled.constBits());
+    }
+}
+BENCHMARK(BM_ScaleFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+void BM_CopyScaledFrame(benchmark::State& st) {
+    World& w = TheWorld();
+    const int scale = static_cast<int>(st.range(0));
+    QImage scaled, screen(w.display->BackBuffer().size() * scale, w.display->BackBuffer().format());
+    ScaleFrameInto(w.display->BackBuffer(), scale, scaled);
+    for (auto _ : st) {
+        QPainter p(&screen);
+        p.drawImage(QPoint(0, 0), scaled);
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+BENCHMARK(BM_CopyScaledFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // Keeps the real and CPU time per iteration of every run for the summary. On a
 // shared, busy machine the CPU time is the better measure of the work done.

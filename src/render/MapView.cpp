@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "model/Limits.h"
+#include "render/FrameScaling.h"
 
 namespace corvel {
 
@@ -18,10 +19,12 @@ MapView::MapView(QWidget* parent) : QWidget(parent) {
 
 void MapView::SetSource(const QImage* frame) {
     frame_ = frame;
+    scaledStale_ = true;
     update();
 }
 
 void MapView::Present() {
+    scaledStale_ = true;
     update();
 }
 
@@ -43,17 +46,22 @@ bool MapView::ToMapPixel(QPoint widgetPos, int& x, int& y) const {
     return true;
 }
 
-void MapView::paintEvent(QPaintEvent*) {
+const QImage& MapView::ScaledFrame(int scale) {
+    if (scaledStale_ || scaled_.width() != frame_->width() * scale) {
+        ScaleFrameInto(*frame_, scale, scaled_);
+        scaledStale_ = false;
+    }
+    return scaled_;
+}
+
+void MapView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const int scale = Scale();
     const QRect target(0, 0, MAP_VIEW_WIDTH * scale, MAP_VIEW_HEIGHT * scale);
     if (frame_ != nullptr && !frame_->isNull()) {
-        if (scale == 1) {
-            painter.drawImage(QPoint(0, 0), *frame_);
-        } else {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            painter.drawImage(target, *frame_);
-        }
+        const QImage& shown = scale == 1 ? *frame_ : ScaledFrame(scale);
+        const QRect part = event->rect() & shown.rect();
+        painter.drawImage(part.topLeft(), shown, part);
     } else {
         painter.fillRect(target, Qt::black);
     }

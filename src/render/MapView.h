@@ -7,9 +7,10 @@
 namespace corvel {
 
 // The map view "picScreen": shows the composed back buffer 1:1, or at a whole
-// multiple when the widget has room for one, and reports mouse presses and
-// drags in map pixels (0..511, 0..383). It never takes the keyboard focus: keys
-// belong to the game window.
+// multiple when the widget has room for one, pixels kept sharp. It reports
+// mouse presses and drags in map pixels (0..511, 0..383) through ToMapPixel,
+// the one place where widget pixels become map pixels. It never takes the
+// keyboard focus: keys belong to the game window.
 class MapView final : public QWidget {
 public:
     // Map pixel coordinates and the button pressed.
@@ -22,7 +23,9 @@ public:
     // The image to show, usually Display::BackBuffer(); it must outlive the view
     // or be replaced by nullptr first. Nothing is copied.
     void SetSource(const QImage* frame);
-    // Shows the frame now in the source (the loop's flip).
+    // Shows the frame now in the source (the loop's flip). Call it only when the
+    // source was redrawn: a larger zoom rescales the frame once per call, and
+    // every other repaint (an uncovered window, a resize) reuses that picture.
     void Present();
 
     void SetPressHandler(PressHandler handler) { onPress_ = std::move(handler); }
@@ -42,7 +45,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // The presented frame at the current zoom, scaled when it is stale.
+    const QImage& ScaledFrame(int scale);
+
     const QImage* frame_ = nullptr;
+    QImage scaled_; // kept between frames, so a repaint is one plain copy
+    bool scaledStale_ = true;
     PressHandler onPress_;
     MoveHandler onMove_;
 };

@@ -40,6 +40,31 @@ TEST_F(RenderTest, MapViewScalesByWholeNumbers) {
     EXPECT_EQ(Px(shown, 1050, 100), kBlack); // beside the picture
 }
 
+TEST_F(RenderTest, MapViewRescalesOnlyAPresentedFrameAndKeepsItsPixelsSharp) {
+    MapView view;
+    view.SetSource(&display->BackBuffer());
+    for (int scale : {2, 3}) {
+        view.resize(512 * scale, 384 * scale);
+        state.CurrentMap.Tile.at(1, 0).Ground = 8;
+        Compose();
+        view.Present();
+        const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), QSize(512 * scale, 384 * scale));
+        // Every screen pixel is its map pixel: no blending at the edges of a scale by scale block.
+        EXPECT_EQ(shown,
+                  display->BackBuffer().scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation))
+            << scale << "x";
+
+        // Redrawn but not presented: a repaint shows the frame presented last.
+        state.CurrentMap.Tile.at(1, 0).Ground = 0;
+        Compose();
+        EXPECT_EQ(view.grab().toImage().convertToFormat(QImage::Format_RGB32), shown) << scale << "x";
+        view.Present();
+        EXPECT_EQ(Px(view.grab().toImage().convertToFormat(QImage::Format_RGB32), 32 * scale, 0),
+                  TileColour(0, 0));
+    }
+}
+
 TEST(MapViewInput, ReportsPressesAndDragsInMapPixels) {
     MapView view;
     view.resize(1024, 768);
