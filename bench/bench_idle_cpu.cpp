@@ -1,7 +1,10 @@
 // CPU use of the client while the player stands still in the game: the game
 // window shown, the loop running its passes, nothing arriving. Prints CPU
-// seconds per wall second over 10 seconds (goal: below 0.03; a loop that
-// waits by spinning costs 1.0). Run it with a display, for example under Xvfb
+// seconds per wall second over 10 seconds with the map view at 1:1 and 10
+// seconds with it at 2x, taken in turns so that the machine's other load
+// falls on both alike (goals: below 0.03 at 1:1, a loop that waits by spinning
+// costs 1.0; at 2x at most 1.5 times the 1:1 figure). Run it with a display
+// large enough for the 2x window, for example under Xvfb
 // (scripts/measure-idle-cpu does that).
 #include <QApplication>
 #include <QDir>
@@ -18,13 +21,16 @@
 #include <sys/resource.h>
 
 #include "bench/QuickRun.h"
+#include "game/ChatLog.h"
 #include "game/GameLoop.h"
 #include "game/GameWindow.h"
+#include "game/ScreenLayout.h"
 #include "handlers/MessageGroups.h"
 #include "net/wire/MessageBuilder.h"
 #include "platform/DialogService.h"
 #include "platform/ExitService.h"
 #include "platform/QtClock.h"
+#include "render/MapView.h"
 #include "render/SheetGeometry.h"
 #include "shell/Client.h"
 
@@ -32,8 +38,10 @@ namespace {
 
 using namespace corvel;
 
-constexpr int kMeasureMs = 10000;
+constexpr int kMeasureMs = 10000; // for each zoom
+constexpr int kRounds = 4;
 constexpr int kWarmUpMs = 1000;
+constexpr int kSettleMs = 300; // after a resize, before measuring
 
 double ProcessCpuSeconds() {
     rusage usage{};
@@ -68,6 +76,21 @@ void PutSheets(const QDir& to) {
         sheet.save(to.filePath(QString::fromLatin1(name)), "BMP");
     }
 }
+
+// Makes the game window just large enough for the map view at `scale`.
+bool ShowAtScale(GameWindow& window, int scale) {
+    const int outer = SCREEN_MARGIN + MAP_VIEW_HEIGHT * scale + SCREEN_MARGIN +
+                      window.chatLog().HeightForLines(CHAT_LINES_KEPT) + CHAT_BOTTOM_GAP;
+    const QSize frame = window.frameGeometry().size() - window.size();
+    window.resize(WindowWidthFor(scale, 0), outer - frame.height());
+    RunFor(kSettleMs);
+    return window.screen().Scale() == scale;
+}
+
+struct Measured {
+    double cpu = 0, wall = 0;
+    std::int64_t passes = 0;
+};
 
 void Feed(Client& client, const MessageBuilder& message) {
     const std::string bytes = message.build();
@@ -132,22 +155,39 @@ void BM_IdleInGame(benchmark::State& st) {
     Feed(client, MessageBuilder("ingame"));
     RunFor(QuickRun() ? 200 : kWarmUpMs);
 
+    GameWindow& window = client.gameWindow();
     for (auto _ : st) {
-        const std::int64_t passes = client.gameWindow().loop().PassCount();
-        QElapsedTimer wall;
-        wall.start();
-        const double cpu0 = ProcessCpuSeconds();
-        RunFor(QuickRun() ? 1000 : kMeasureMs);
-        const double cpu = ProcessCpuSeconds() - cpu0;
-        const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
-        st.counters["cpu_per_wall_s"] = cpu / seconds;
-        st.counters["passes_per_s"] =
-            static_cast<double>(client.gameWindow().loop().PassCount() - passes) / seconds;
-        st.counters["game_fps"] = client.gameWindow().loop().GameFps();
-        std::printf(
-            "idle in game: %.4f CPU seconds per wall second over %.1f s (goal below 0.03), %.1f passes/s\n",
-            cpu / seconds, seconds,
-            static_cast<double>(client.gameWindow().loop().PassCount() - passes) / seconds);
+        Measured at[3];
+        // A quick run only shows that both zooms still measure.
+        const int rounds = QuickRun() ? 1 : kRounds;
+        for (int round = 0; round < rounds; ++round) {
+            for (int scale : {1, 2}) {
+                if (!ShowAtScale(window, scale)) {
+                    st.SkipWithError("the display has no room for the map view at 2x");
+                    return;
+                }
+                const std::int64_t passes = window.loop().PassCount();
+                QElapsedTimer wall;
+                wall.start();
+                const double cpu0 = ProcessCpuSeconds();
+                RunFor(QuickRun() ? 500 : kMeasureMs / kRounds);
+                at[scale].cpu += ProcessCpuSeconds() - cpu0;
+                at[scale].wall += static_cast<double>(wall.elapsed()) / 1000.0;
+                at[scale].passes += window.loop().PassCount() - passes;
+            }
+        }
+        const double one = at[1].cpu / at[1].wall, two = at[2].cpu / at[2].wall;
+        st.counters["cpu_per_wall_s"] = one;
+        st.counters["cpu_per_wall_s_2x"] = two;
+        st.counters["ratio_2x"] = two / one;
+        st.counters["passes_per_s"] = static_cast<double>(at[1].passes) / at[1].wall;
+        st.counters["game_fps"] = window.loop().GameFps();
+        for (int scale : {1, 2})
+            std::printf(
+                "idle in game at %dx: %.4f CPU seconds per wall second over %.1f s%s, %.1f passes/s\n", scale,
+                at[scale].cpu / at[scale].wall, at[scale].wall, scale == 1 ? " (goal below 0.03)" : "",
+                static_cast<double>(at[scale].passes) / at[scale].wall);
+        std::printf("2x costs %.2f times 1:1 (goal at most 1.5)\n", two / one);
     }
     if (exits.calls > 0) st.SkipWithError("the game ended during the measurement");
 }

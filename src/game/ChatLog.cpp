@@ -1,5 +1,6 @@
 #include "game/ChatLog.h"
 
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -35,6 +36,13 @@ void ChatLog::AddChatLine(std::string_view cp1252Text, long colourCode) {
     cursor.insertBlock();
     setTextCursor(cursor);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+int ChatLog::HeightForLines(int lines) const {
+    ensurePolished(); // the style sheet's font
+    const int lineHeight = QFontMetrics(document()->defaultFont()).lineSpacing();
+    const int margins = static_cast<int>(2 * document()->documentMargin()) + 2 * frameWidth();
+    return (lines + 1) * lineHeight + margins;
 }
 
 int ChatLog::LineCount() const {

@@ -22,6 +22,9 @@ public:
     QString LineText(int line) const;
     QColor LineColour(int line) const;
 
+    // The height that shows this many lines above the empty one the next line fills.
+    int HeightForLines(int lines) const;
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
 };

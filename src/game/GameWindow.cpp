@@ -216,9 +216,10 @@ GameWindow::GameWindow(Client& client)
 
     BuildPanel();
 
-    const int width = MARGIN + MAP_VIEW_WIDTH + MARGIN + PANEL_WIDTH + MARGIN;
-    resize(width, CHAT_TOP + DEFAULT_CHAT_HEIGHT + 32);
-    setMinimumSize(width, CHAT_TOP + 48 + 32);
+    // Below 1:1 the map stays whole: the window stops there, and the chat log gets what is left.
+    const int width = WindowWidthFor(1, 0);
+    resize(width, CHAT_TOP + DEFAULT_CHAT_HEIGHT + CHAT_BOTTOM_GAP);
+    setMinimumSize(width, CHAT_TOP + 48 + CHAT_BOTTOM_GAP);
 
     loop_ = std::make_unique<GameLoop>(client_, display_, *screen_, keyboard_);
     hooks_ = std::make_unique<GameHooks>();
@@ -293,7 +294,7 @@ void GameWindow::BuildPanel() {
 }
 
 void GameWindow::Enter() {
-    LayoutChatLog();
+    LayOut();
     if (display_.CreateDisplay()) screen_->SetSource(&display_.BackBuffer());
 }
 
@@ -319,6 +320,29 @@ void GameWindow::LayoutChatLog() {
     chat_->resize(std::max(0, width), std::max(0, height));
 }
 
+void GameWindow::LayOut() {
+    // Resizes reach here from the constructor on, before the editors exist.
+    if (isMinimized() || !editors_) return;
+    MapEditorPanel& column = editors_->panel();
+    ScreenRoom room;
+    room.width = width();
+    room.outerHeight = frameGeometry().height();
+    room.chatMinHeight = chat_->HeightForLines(CHAT_LINES_KEPT);
+    room.editorWidth = column.isVisibleTo(this) ? MapEditorPanel::WIDTH : 0;
+    room.zoomCap = zoomCap_;
+    layout_ = LayOutScreen(room);
+    screen_->setGeometry(layout_.map);
+    panel_->setGeometry(layout_.panel);
+    column.move(layout_.editorTopLeft);
+    chat_->move(MARGIN, layout_.chatTop);
+    LayoutChatLog();
+}
+
+void GameWindow::SetZoomCap(int cap) {
+    zoomCap_ = std::max(0, cap);
+    LayOut();
+}
+
 void GameWindow::AddChatLine(std::string_view cp1252Text, long colourCode) {
     chat_->AddChatLine(cp1252Text, colourCode);
 }
@@ -335,13 +359,14 @@ void GameWindow::CloseMapEditor() {
 
 void GameWindow::ShowMapEditorColumn(bool show) {
     MapEditorPanel& column = editors_->panel();
-    const int base = MARGIN + MAP_VIEW_WIDTH + MARGIN + PANEL_WIDTH + MARGIN;
-    const int wide = base + MapEditorPanel::WIDTH + MARGIN;
-    column.move(base, MARGIN);
+    // The map keeps its zoom: the window widens by the column when it can.
+    const int base = WindowWidthFor(layout_.scale, 0);
+    const int wide = WindowWidthFor(layout_.scale, MapEditorPanel::WIDTH);
+    column.move(layout_.editorTopLeft);
     column.setVisible(show);
     // Measured before the minimum changes: raising it widens the window at once.
     const int before = width();
-    setMinimumWidth(show ? wide : base);
+    setMinimumWidth(WindowWidthFor(1, show ? MapEditorPanel::WIDTH : 0));
     if (show && before < wide) {
         editorWidening_ = wide - before;
         resize(wide, height());
@@ -350,6 +375,7 @@ void GameWindow::ShowMapEditorColumn(bool show) {
         resize(std::max(base, width() - editorWidening_), height());
         editorWidening_ = 0;
     }
+    LayOut();
 }
 
 void GameWindow::InventoryChanged() {
@@ -384,7 +410,7 @@ void GameWindow::closeEvent(QCloseEvent* event) {
 
 void GameWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    LayoutChatLog();
+    LayOut();
 }
 
 QObject* GameWindow::FirstKeyReceiver() {

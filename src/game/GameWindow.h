@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/GameHooks.h"
+#include "game/ScreenLayout.h"
 #include "platform/ExitService.h"
 #include "platform/Keyboard.h"
 #include "render/Display.h"
@@ -29,9 +30,10 @@ enum class Vital { HP, MP, SP };
 class GameWindow final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int MARGIN = 4;
-    static constexpr int PANEL_WIDTH = 164;
-    static constexpr int CHAT_TOP = 392;
+    static constexpr int MARGIN = SCREEN_MARGIN;
+    static constexpr int PANEL_WIDTH = SIDE_PANEL_WIDTH;
+    // Where the chat log starts below the map at its smallest (1:1).
+    static constexpr int CHAT_TOP = SCREEN_MARGIN + MAP_VIEW_HEIGHT + SCREEN_MARGIN;
     static constexpr int DEFAULT_CHAT_HEIGHT = 156;
 
     explicit GameWindow(Client& client);
@@ -49,6 +51,12 @@ public:
     // Sizes the chat log to the window: window height less its top less 32,
     // window width less 8 (outer window size). Does nothing while minimised.
     void LayoutChatLog();
+    // Places the map view at the largest whole zoom the window holds (see
+    // ScreenLayout), the panels beside it and the chat log below, then sizes the log.
+    void LayOut();
+    // The largest zoom the map view may take; 0 for as large as fits.
+    void SetZoomCap(int cap);
+    const ScreenLayout& layout() const { return layout_; }
     void AddChatLine(std::string_view cp1252Text, long colourCode);
     // Shows a vital's percentage text in lblHP, lblMP or lblSP.
     void SetVitalText(Vital vital, const QString& text);
@@ -129,6 +137,8 @@ private:
     std::unique_ptr<GameHooks> hooks_;
     std::unique_ptr<Editors> editors_;
     int editorWidening_ = 0; // what opening the map editor's column added to the width
+    int zoomCap_ = 0;
+    ScreenLayout layout_;
 };
 
 } // namespace corvel

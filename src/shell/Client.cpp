@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include "game/GameWindow.h"
+#include "game/ScreenLayout.h"
 #include "net/TypedText.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -76,6 +77,7 @@ void Client::Main() {
     statusWindow().show();
     ShowStatus(QStringLiteral("Initializing TCP settings..."));
     gameWindow(); // exists, hidden, from here on
+    gameWindow().SetZoomCap(ZoomCapSetting(ReadIniValue(path, kSection, "MaxZoom")));
     connection_.InitNetwork(host, port);
 
     frontEnd().showMainMenu();

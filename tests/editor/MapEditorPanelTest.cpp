@@ -121,6 +121,32 @@ TEST_F(MapEditorPanelTest, ACellChosenOnTheScrolledSheetIsPaintedByDraggingAndEr
     EXPECT_EQ(state().CurrentMap, before);
 }
 
+TEST_F(MapEditorPanelTest, PaintsTheCellUnderThePointerAtEveryZoomWithTheColumnBesideThePanel) {
+    Control<QRadioButton>("optGround")->click();
+    QTest::mouseClick(Control<QWidget>("picBackSelect"), Qt::LeftButton, {}, QPoint(2 * 32 + 5, 1 * 32 + 5));
+    ASSERT_EQ(PickedTile(editors().mapEditor()), 9);
+    const QWidget* side = window().findChild<QWidget*>(QStringLiteral("picGUI"));
+    for (int scale = 1; scale <= 3; ++scale) {
+        SizeForScale(scale, MapEditorPanel::WIDTH);
+        ASSERT_EQ(window().screen().Scale(), scale);
+        EXPECT_EQ(side->x(), window().screen().geometry().right() + 1 + GameWindow::MARGIN);
+        EXPECT_EQ(panel->x(), side->geometry().right() + 1 + GameWindow::MARGIN);
+        EXPECT_LE(panel->geometry().right(), window().width());
+
+        // A drag from the last screen pixel of one cell to the first of another, two rows lower per zoom.
+        const int row = 3 + 2 * scale;
+        const QPoint from(3 * 32 * scale - 1, row * 32 * scale + scale);
+        const QPoint to(5 * 32 * scale, row * 32 * scale + 32 * scale - 1);
+        Drag(Qt::LeftButton, from, to);
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ(state().CurrentMap.Tile.at(x, row).Ground, x >= 2 && x <= 5 ? 9 : 0)
+                << x << " at " << scale << "x";
+        EXPECT_EQ(state().CurrentMap.Tile.at(3, row - 1).Ground, 0);
+        EXPECT_EQ(state().CurrentMap.Tile.at(3, row + 1).Ground, 0);
+        tc.clock.advance(1000);
+    }
+}
+
 TEST_F(MapEditorPanelTest, SendUploadsTheEditedMapWholeThenShowsTheMapAsItWas) {
     state().Own()->Map = 3;
     const MapRecord original = state().CurrentMap;

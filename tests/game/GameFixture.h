@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "game/ChatLog.h"
 #include "game/GameWindow.h"
+#include "game/ScreenLayout.h"
 #include "net/wire/MessageBuilder.h"
 #include "shell/Client.h"
 #include "tests/support/ScriptedServer.h"
@@ -25,6 +27,16 @@ protected:
     }
 
     void WriteSheets() { tc.writeSheets(); }
+
+    // Sizes the shown game window just large enough for the map at `scale`,
+    // with the chat log's kept lines below and the editor's column (of that
+    // width, 0 when closed) beside it.
+    void SizeForScale(int scale, int editorWidth = 0) {
+        const int outer = CHAT_BOTTOM_GAP + SCREEN_MARGIN + MAP_VIEW_HEIGHT * scale + SCREEN_MARGIN +
+                          window().chatLog().HeightForLines(CHAT_LINES_KEPT);
+        const QSize frame = window().frameGeometry().size() - window().size();
+        window().resize(WindowWidthFor(scale, editorWidth), outer - frame.height());
+    }
 
     Client& client() { return tc.client(); }
     ClientState& state() { return tc.client().state(); }

@@ -105,6 +105,30 @@ TEST_F(Input, AClickOnTheMapSearchesItsCellAndOffersItToTheEditor) {
     EXPECT_EQ(Sent(), std::vector<std::string>{Wire({"search", "0", "0"})});
 }
 
+TEST_F(Input, AClickSearchesTheCellUnderItAtEveryZoom) {
+    window().show();
+    MapView& screen = window().screen();
+    for (int scale = 1; scale <= 3; ++scale) {
+        SizeForScale(scale);
+        ASSERT_EQ(screen.Scale(), scale);
+        ASSERT_EQ(screen.size(), QSize(512 * scale, 384 * scale));
+        // The first and the last screen pixel of a cell, and the view's far corner.
+        QTest::mouseClick(&screen, Qt::LeftButton, {}, QPoint(2 * 32 * scale, 1 * 32 * scale));
+        QTest::mouseClick(&screen, Qt::LeftButton, {}, QPoint(7 * 32 * scale - 1, 10 * 32 * scale - 1));
+        QTest::mouseClick(&screen, Qt::LeftButton, {}, QPoint(512 * scale - 1, 384 * scale - 1));
+        EXPECT_EQ(Sent(), (std::vector<std::string>{Wire({"search", "2", "1"}), Wire({"search", "6", "9"}),
+                                                    Wire({"search", "15", "11"})}))
+            << "at " << scale << "x";
+        tc.clock.advance(1000);
+    }
+    // A window made smaller than 1:1 keeps the map whole; the chat log gives way.
+    window().resize(300, 200);
+    EXPECT_EQ(screen.geometry(), QRect(GameWindow::MARGIN, GameWindow::MARGIN, 512, 384));
+    EXPECT_GE(window().chatLog().height(), 0);
+    QTest::mouseClick(&screen, Qt::LeftButton, {}, QPoint(511, 383));
+    EXPECT_EQ(Sent(), std::vector<std::string>{Wire({"search", "15", "11"})});
+}
+
 TEST_F(Input, KeysReachTheGameWhicheverControlHasTheFocus) {
     window().show();
     window().activateWindow();
