@@ -29,7 +29,7 @@ ScreenLayout LayOutScreen(const ScreenRoom& room) {
     ScreenLayout l;
     l.scale = MapScaleFor(room);
     l.map = QRect(SCREEN_MARGIN, SCREEN_MARGIN, MAP_VIEW_WIDTH * l.scale, MAP_VIEW_HEIGHT * l.scale);
-    l.panel = QRect(l.map.right() + 1 + SCREEN_MARGIN, SCREEN_MARGIN, SIDE_PANEL_WIDTH, MAP_VIEW_HEIGHT);
+    l.panel = QRect(l.map.right() + 1 + SCREEN_MARGIN, SCREEN_MARGIN, SIDE_PANEL_WIDTH, l.map.height());
     l.editorTopLeft = QPoint(l.panel.right() + 1 + SCREEN_MARGIN, SCREEN_MARGIN);
     l.chatTop = l.map.bottom() + 1 + SCREEN_MARGIN;
     return l;

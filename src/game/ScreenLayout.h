@@ -7,7 +7,8 @@ namespace corvel {
 
 // How the game window shares its room: the map view at the largest whole
 // multiple of 512 by 384 that leaves the chat log its lines below it, the
-// side panel and (while it is open) the map editor's column beside the map,
+// side panel beside the map and as tall as it (its controls keep their size
+// at its top), the map editor's column (while it is open) beside the panel,
 // the chat log under all of them.
 inline constexpr int SCREEN_MARGIN = 4;
 inline constexpr int SIDE_PANEL_WIDTH = 164;

@@ -51,7 +51,8 @@ TEST(ScreenLayout, PanelsStandBesideTheMapAndTheChatBelowIt) {
         EXPECT_EQ(l.map, QRect(SCREEN_MARGIN, SCREEN_MARGIN, 512 * scale, 384 * scale));
         EXPECT_EQ(l.panel.left(), l.map.right() + 1 + SCREEN_MARGIN);
         EXPECT_EQ(l.panel.top(), l.map.top());
-        EXPECT_EQ(l.panel.size(), QSize(SIDE_PANEL_WIDTH, MAP_VIEW_HEIGHT)) << "the panel keeps its size";
+        EXPECT_EQ(l.panel.size(), QSize(SIDE_PANEL_WIDTH, l.map.height()))
+            << "as wide as ever, as tall as the map";
         EXPECT_EQ(l.editorTopLeft, QPoint(l.panel.right() + 1 + SCREEN_MARGIN, SCREEN_MARGIN));
         EXPECT_EQ(l.editorTopLeft.x() + kEditor + SCREEN_MARGIN, WindowWidthFor(scale, kEditor));
         EXPECT_EQ(l.chatTop, l.map.bottom() + 1 + SCREEN_MARGIN);
