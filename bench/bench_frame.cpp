@@ -1,8 +1,11 @@
 // One full frame of the map view at its worst case: 192 tiles with every
 // layer, 20 items, 5 NPCs, 70 named players, 192 editor letters, the typed
-// line and the map name. Prints the time per frame, its share of the 50 ms
-// pass and its ratio to a plain memcpy of the same number of cell bytes; then
-// what a map view at 2x and 3x adds: scaling the frame and copying it.
+// line and the map name; and the same frame under a stormy night sky (every
+// cell shaded, the heaviest rain, the lightning's flashes). Prints the times
+// per frame side by side, their share of the 50 ms pass and the ratio to a
+// plain memcpy of the same number of cell bytes, and what a change of sky
+// costs once; then what a map view at 2x and 3x adds: scaling the frame and
+// copying it.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -23,6 +26,7 @@
 #include "render/FrameComposer.h"
 #include "render/FrameScaling.h"
 #include "render/SheetGeometry.h"
+#include "render/Sky.h"
 
 namespace {
 
@@ -115,6 +119,52 @@ void BM_FullFrame(benchmark::State& st) {
 }
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMicrosecond);
 
+// The same frame at night in a thunderstorm: every cell shaded, the heaviest
+// rain, and the lightning's flashes whenever they come.
+void BM_FullFrameStormyNight(benchmark::State& st) {
+    World& w = TheWorld();
+    std::int64_t now = 100000;
+    FrameContext context = FrameContext::FromState(w.state, now, 0);
+    context.sky = Sky{true, Fall::Storm};
+    for (auto _ : st) {
+        context.now = now;
+        ComposeFrame(*w.display, w.state, context);
+        benchmark::DoNotOptimize(w.display->BackBuffer().constBits());
+        now += 50;
+    }
+}
+BENCHMARK(BM_FullFrameStormyNight)->Unit(benchmark::kMicrosecond);
+
+// The rain of that frame alone, drawn over the last frame again and again.
+void BM_SkyOnly(benchmark::State& st) {
+    World& w = TheWorld();
+    w.display->BeginFrame();
+    std::int64_t now = 100000;
+    for (auto _ : st) {
+        DrawSky(w.display->BackPixels(), Sky{true, Fall::Storm}, now);
+        benchmark::DoNotOptimize(w.display->BackBuffer().constBits());
+        now += 50;
+    }
+}
+BENCHMARK(BM_SkyOnly)->Unit(benchmark::kMicrosecond);
+
+// What a change of sky costs once: the sheets shaded anew (more shades in
+// turn than the display keeps, so every one is made again).
+void BM_SkyChange(benchmark::State& st) {
+    World& w = TheWorld();
+    const Shade shades[] = {{100, 112, 160, 0, 4, 16},
+                            {176, 176, 190, 0, 0, 8},
+                            {96, 96, 100, 170, 172, 182},
+                            {226, 230, 240, 12, 12, 14}};
+    std::size_t i = 0;
+    for (auto _ : st) {
+        w.display->SetShade(shades[i++ % std::size(shades)]);
+        benchmark::DoNotOptimize(w.display->BackBuffer().constBits());
+    }
+    w.display->SetShade({});
+}
+BENCHMARK(BM_SkyChange)->Unit(benchmark::kMicrosecond);
+
 // The text of the same frame alone: 70 names, 192 letters, the typed line and the map name.
 void BM_TextOnly(benchmark::State& st) {
     World& w = TheWorld();
@@ -203,23 +253,43 @@ int main(int argc, char** argv) {
         return it == reporter.times.end() ? SummaryReporter::Time{} : it->second;
     };
     const auto frame = get("BM_FullFrame"), text = get("BM_TextOnly"), floor = get("BM_MemcpyFloor");
-    if (frame.real <= 0 || text.real <= 0 || floor.real <= 0) return 0; // some were filtered out
+    const auto stormy = get("BM_FullFrameStormyNight"), sky = get("BM_SkyOnly");
+    if (frame.real <= 0 || text.real <= 0 || floor.real <= 0 || stormy.real <= 0 || sky.real <= 0)
+        return 0; // some were filtered out
     std::printf("\nWorst-case frame (%d cells, 70 names, 192 letters, typed line, map name)\n", kCells);
-    std::printf("                          real time      CPU time\n");
-    const auto line = [](const char* what, double real, double cpu) {
-        std::printf("  %-20s %9.1f us  %9.1f us\n", what, real, cpu);
+    std::printf("                           clear day                 stormy night\n");
+    std::printf("                       real time    CPU time     real time    CPU time\n");
+    const auto line = [](const char* what, SummaryReporter::Time a, SummaryReporter::Time b) {
+        std::printf("  %-18s %9.1f us %9.1f us  %9.1f us %9.1f us\n", what, a.real, a.cpu, b.real, b.cpu);
     };
-    line("full frame", frame.real, frame.cpu);
-    line("  of which text", text.real, text.cpu);
-    line("  cells and the rest", frame.real - text.real, frame.cpu - text.cpu);
-    line("memcpy floor", floor.real, floor.cpu);
-    std::printf("  %-20s %9.2f %%   %9.2f %%\n", "share of 50 ms", frame.real / (kFrameBudgetMs * 10.0),
-                frame.cpu / (kFrameBudgetMs * 10.0));
-    std::printf("  %-20s %9.2f x   %9.2f x\n", "frame / memcpy", frame.real / floor.real,
-                frame.cpu / floor.cpu);
-    std::printf("  %-20s %9.2f x   %9.2f x\n", "cells / memcpy", (frame.real - text.real) / floor.real,
+    const auto minus = [](SummaryReporter::Time a, SummaryReporter::Time b) {
+        return SummaryReporter::Time{a.real - b.real, a.cpu - b.cpu};
+    };
+    line("full frame", frame, stormy);
+    line("  of which text", text, text);
+    line("  of which rain", {}, sky);
+    line("  cells and rest", minus(frame, text), minus(minus(stormy, text), sky));
+    std::printf("  %-18s %9.1f us %9.1f us\n", "memcpy floor", floor.real, floor.cpu);
+    const auto ratio = [](const char* what, double a, double b, double c, double d, const char* unit) {
+        std::printf("  %-18s %9.2f %s %9.2f %s  %9.2f %s %9.2f %s\n", what, a, unit, b, unit, c, unit, d,
+                    unit);
+    };
+    ratio("share of 50 ms", frame.real / (kFrameBudgetMs * 10.0), frame.cpu / (kFrameBudgetMs * 10.0),
+          stormy.real / (kFrameBudgetMs * 10.0), stormy.cpu / (kFrameBudgetMs * 10.0), "% ");
+    ratio("frame / memcpy", frame.real / floor.real, frame.cpu / floor.cpu, stormy.real / floor.real,
+          stormy.cpu / floor.cpu, "x ");
+    std::printf("  %-18s %9.2f x  %9.2f x\n", "cells / memcpy", (frame.real - text.real) / floor.real,
                 (frame.cpu - text.cpu) / floor.cpu);
-    std::printf("  goal under 1000 us:  %s (real), %s (CPU)\n", frame.real < 1000 ? "met" : "NOT met",
-                frame.cpu < 1000 ? "met" : "NOT met");
+    std::printf("  %-18s %9.2f x  %9.2f x   (stormy night / clear day)\n", "sky's cost",
+                stormy.real / frame.real, stormy.cpu / frame.cpu);
+    const auto change = get("BM_SkyChange");
+    if (change.real > 0)
+        std::printf("  %-18s %9.1f us %9.1f us   (once, when the sky changes: the sheets shaded anew)\n",
+                    "change of sky", change.real, change.cpu);
+    const auto met = [](double us, double goal) { return us < goal ? "met" : "NOT met"; };
+    std::printf("  goal under 1000 us:  clear day %s (real), %s (CPU)\n", met(frame.real, 1000),
+                met(frame.cpu, 1000));
+    std::printf("  goal under 250 us:   stormy night %s (real), %s (CPU)\n", met(stormy.real, 250),
+                met(stormy.cpu, 250));
     return 0;
 }

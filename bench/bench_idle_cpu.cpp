@@ -1,6 +1,7 @@
 // CPU use of the client while the player stands still in the game: the game
-// window shown, the loop running its passes, nothing arriving. Prints CPU
-// seconds per wall second over 10 seconds with the map view at 1:1 and 10
+// window shown, the loop running its passes, nothing arriving; on a clear day
+// and in a thunderstorm's heavy rain, whose drops move on every pass. Prints
+// CPU seconds per wall second over 10 seconds with the map view at 1:1 and 10
 // seconds with it at 2x, taken in turns so that the machine's other load
 // falls on both alike (goals: below 0.03 at 1:1, a loop that waits by spinning
 // costs 1.0; at 2x at most 1.5 times the 1:1 figure). Run it with a display
@@ -125,6 +126,7 @@ void BM_IdleInGame(benchmark::State& st) {
     MapRecord& map = s.StagedMap;
     map.Name.set("Duskmoor Village");
     map.Moral = 1;
+    map.Right = 2; // outdoors, under the sky
     for (int i = 0; i < MAP_TILE_COUNT; ++i) {
         TileRecord& t = map.Tile.byIndex(i);
         t.Ground = static_cast<std::int16_t>(1 + i % 5);
@@ -153,6 +155,8 @@ void BM_IdleInGame(benchmark::State& st) {
                          .number(p % 5)
                          .number(0));
     Feed(client, MessageBuilder("ingame"));
+    const bool storm = st.range(0) != 0;
+    Feed(client, MessageBuilder("weather").number(storm ? 3 : 0));
     RunFor(QuickRun() ? 200 : kWarmUpMs);
 
     GameWindow& window = client.gameWindow();
@@ -183,10 +187,11 @@ void BM_IdleInGame(benchmark::State& st) {
         st.counters["passes_per_s"] = static_cast<double>(at[1].passes) / at[1].wall;
         st.counters["game_fps"] = window.loop().GameFps();
         for (int scale : {1, 2})
-            std::printf(
-                "idle in game at %dx: %.4f CPU seconds per wall second over %.1f s%s, %.1f passes/s\n", scale,
-                at[scale].cpu / at[scale].wall, at[scale].wall, scale == 1 ? " (goal below 0.03)" : "",
-                static_cast<double>(at[scale].passes) / at[scale].wall);
+            std::printf("idle in game, %s, at %dx: %.4f CPU seconds per wall second over %.1f s%s, %.1f "
+                        "passes/s\n",
+                        storm ? "heavy rain" : "clear day", scale, at[scale].cpu / at[scale].wall,
+                        at[scale].wall, scale == 1 ? " (goal below 0.03)" : "",
+                        static_cast<double>(at[scale].passes) / at[scale].wall);
         std::printf("2x costs %.2f times 1:1 (goal at most 1.5)\n", two / one);
     }
     if (exits.calls > 0) st.SkipWithError("the game ended during the measurement");
@@ -197,6 +202,9 @@ void BM_IdleInGame(benchmark::State& st) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::RegisterBenchmark("BM_IdleInGame", BM_IdleInGame)
+        ->ArgName("storm")
+        ->Arg(0)
+        ->Arg(1)
         ->Iterations(1)
         ->UseRealTime()
         ->Unit(benchmark::kSecond);

@@ -55,6 +55,7 @@ bool Display::LoadSurfaces() {
     keyedSpriteView_ = ReadablePixels(keyedSprites_);
     keyedItemView_ = ReadablePixels(keyedItems_);
     backView_ = WritablePixels(backBuffer_);
+    ForgetShades();
     return true;
 }
 
@@ -64,6 +65,7 @@ bool Display::SurfacesLost() const {
 
 void Display::ReleaseDisplay() {
     created_ = false;
+    ForgetShades();
     backView_ = {};
     tileView_ = spriteView_ = itemView_ = {};
     keyedTileView_ = keyedSpriteView_ = keyedItemView_ = {};
@@ -96,8 +98,50 @@ void Display::FillBackBuffer(std::uint32_t colour) {
     }
 }
 
+void Display::ForgetShades() {
+    shaded_.clear();
+    current_ = nullptr;
+    shade_ = {};
+}
+
+void Display::SetShade(const Shade& shade) {
+    if (shade == shade_) return;
+    shade_ = shade;
+    current_ = nullptr;
+    if (shade.Identity() || tiles_.isNull()) return;
+    ShadedSheets* found = nullptr;
+    for (ShadedSheets& s : shaded_)
+        if (s.shade == shade) found = &s;
+    if (!found) {
+        if (shaded_.size() < kShadesKept) {
+            shaded_.reserve(kShadesKept); // the sets stay where they are
+            found = &shaded_.emplace_back();
+        } else {
+            found = &*std::min_element(shaded_.begin(), shaded_.end(),
+                                       [](const auto& a, const auto& b) { return a.lastUsed < b.lastUsed; });
+        }
+        found->shade = shade;
+        const QImage* plain[] = {&tiles_, &sprites_, &items_};
+        const QImage* keyed[] = {&keyedTiles_, &keyedSprites_, &keyedItems_};
+        for (int i = 0; i < 3; ++i) {
+            found->sheets[i] = plain[i]->copy();
+            ShadePixels(WritablePixels(found->sheets[i]), shade);
+            found->keyed[i] = keyed[i]->copy();
+            ShadeOpaquePixels(WritablePixels(found->keyed[i]), shade);
+            found->views[i] = ReadablePixels(found->sheets[i]);
+            found->keyedViews[i] = ReadablePixels(found->keyed[i]);
+        }
+    }
+    found->lastUsed = ++shadeUses_;
+    current_ = found;
+}
+
 const ConstPixelView& Display::View(SheetKind kind, BlitMode mode) const {
     const bool keyed = mode == BlitMode::Keyed;
+    if (current_) {
+        const int i = kind == SheetKind::Tiles ? 0 : kind == SheetKind::Sprites ? 1 : 2;
+        return keyed ? current_->keyedViews[i] : current_->views[i];
+    }
     switch (kind) {
     case SheetKind::Tiles:
         return keyed ? keyedTileView_ : tileView_;
@@ -123,6 +167,7 @@ bool Display::HasCell(SheetKind kind, CellOrigin cell) const {
 
 void Display::FillCell(int x, int y, std::uint32_t colour) {
     if (backView_.pixels == nullptr) return;
+    if (current_) colour = ShadePixel(colour, shade_);
     const int x0 = std::max(x, 0), x1 = std::min(x + TILE_SIZE, backView_.width);
     const int y0 = std::max(y, 0), y1 = std::min(y + TILE_SIZE, backView_.height);
     for (int row = y0; row < y1; ++row) {

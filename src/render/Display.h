@@ -3,10 +3,12 @@
 #include <QImage>
 #include <QString>
 #include <string_view>
+#include <vector>
 
 #include "model/Codes.h"
 #include "platform/Blit.h"
 #include "platform/FontAtlas.h"
+#include "platform/Shade.h"
 #include "render/SheetGeometry.h"
 
 namespace corvel {
@@ -64,12 +66,21 @@ public:
     void CopyCell(SheetKind kind, CellOrigin cell, int x, int y, BlitMode mode);
     // True when the whole cell lies inside the loaded sheet.
     bool HasCell(SheetKind kind, CellOrigin cell) const;
-    // Fills a 32 by 32 block of the back buffer, clipped to it.
+    // Fills a 32 by 32 block of the back buffer, clipped to it (in the colour as shaded).
     void FillCell(int x, int y, std::uint32_t colour);
+    // The colour change every cell copy and fill makes from now on: the sky's
+    // shade over the map (see Sky.h). Text is never shaded. The sheets are
+    // shaded once for each new shade, and the last few shades are kept, so a
+    // shaded frame costs what a plain one does.
+    void SetShade(const Shade& shade);
+    const Shade& CurrentShade() const { return shade_; }
     // Shadowed text: black at (+2, +2) and (+1, +1), then the colour at (x, y),
     // (x, y) being the top left of the first character cell.
     void DrawShadowText(int x, int y, std::string_view cp1252Text, Rgb colour);
     void DrawText(int x, int y, std::string_view cp1252Text, Rgb colour);
+    // The back buffer's pixels for drawing that is not cells or text (the sky);
+    // empty before the display is created. Valid until the next BeginFrame().
+    PixelView BackPixels() const { return backView_; }
 
 private:
     QString folder_;
@@ -85,7 +96,21 @@ private:
     PixelView backView_;
     FontAtlas font_;
 
+    // The three sheets and their keyed forms under one shade.
+    struct ShadedSheets {
+        Shade shade;
+        QImage sheets[3], keyed[3];
+        ConstPixelView views[3], keyedViews[3];
+        std::uint64_t lastUsed = 0;
+    };
+    static constexpr std::size_t kShadesKept = 3; // a sky's shade, its lightning and the one before
+    std::vector<ShadedSheets> shaded_;
+    const ShadedSheets* current_ = nullptr; // null while unshaded
+    Shade shade_;
+    std::uint64_t shadeUses_ = 0;
+
     const ConstPixelView& View(SheetKind kind, BlitMode mode) const;
+    void ForgetShades();
 };
 
 inline std::uint32_t OpaquePixel(Rgb c) {

@@ -147,6 +147,7 @@ bool MapNpcIsDrawn(const ClientState& state, long slot) {
 
 void ComposeFrame(Display& display, const ClientState& state, const FrameContext& context) {
     display.BeginFrame();
+    display.SetShade(SkyShade(context.sky, context.now));
     for (int y = 0; y < MAP_ROWS; ++y)
         for (int x = 0; x < MAP_COLUMNS; ++x) DrawTileBase(display, state, x, y, context.animPhase);
     for (const MapItemRecord& item : state.MapItems)
@@ -157,6 +158,9 @@ void ComposeFrame(Display& display, const ClientState& state, const FrameContext
         if (PlayerIsDrawn(state, i)) DrawPlayer(display, state.Players[i], context.now);
     for (int y = 0; y < MAP_ROWS; ++y)
         for (int x = 0; x < MAP_COLUMNS; ++x) DrawTileFringe(display, state, x, y);
+    // Over the whole world but under every text, so names and lines stay readable.
+    DrawSky(display.BackPixels(), context.sky, context.now);
+    display.SetShade({});
 
     for (long i = PlayerTable::first(); i <= PlayerTable::last(); ++i)
         if (PlayerIsDrawn(state, i)) DrawPlayerName(display, state.Players[i]);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "model/ClientState.h"
+#include "render/Sky.h"
 
 // How a pass of the game loop draws, with `now` from the loop's clock:
 //
@@ -22,19 +23,19 @@ struct FrameContext {
     std::string_view typedLine; // the chat line being typed (Windows-1252), drawn at the bottom
     bool editorLetters = false; // the map editor's attribute letters
     bool typedLineFull = false; // the chat line refused a character: drawn in yellow
+    Sky sky;                    // night and weather over the map; clear draws nothing
 
-    // The usual context: typed line and editor letters as the state has them.
+    // The usual context: typed line, editor letters and sky as the state has them.
     static FrameContext FromState(const ClientState& state, std::int64_t now, int animPhase) {
-        return {now, animPhase, state.TypedLine, state.MapEditing, state.TypedLineFull};
+        return {now, animPhase, state.TypedLine, state.MapEditing, state.TypedLineFull, SkyOver(state)};
     }
 };
 
 // Composes the whole map view on the display's back buffer, bottom to top:
 // ground, animation or mask, items, NPCs, players (ascending slot), fringe,
-// player names, editor letters, typed line (its end, when it is wider than
-// the view), map name. Reads the state only;
-// anything out of range (slots, numbers beyond the sheets, coordinates off the
-// map, directions outside 0..3) draws nothing.
+// the sky (night, rain, snow, lightning; see Sky.h), player names, editor letters, typed line (its end, when
+// it is wider than the view), map name. Reads the state only; anything out of range (slots, numbers beyond
+// the sheets, coordinates off the map, directions outside 0..3) draws nothing.
 void ComposeFrame(Display& display, const ClientState& state, const FrameContext& context);
 
 // Ends the attack pose of every character a frame draws once a second has
