@@ -24,6 +24,7 @@ void Wipe(std::string& secret) {
 }
 
 constexpr std::string_view kBannedText = "This account is banned from the game.";
+constexpr std::string_view kUnreachableText = "The server cannot reach its account store; try again soon.";
 
 bool VersionMatches(const MessageFields& f) {
     return f[3] == "1" && f[4] == "0" && f[5] == "0";
@@ -34,9 +35,9 @@ constexpr std::int64_t kHourMs = 3600 * 1000;
 } // namespace
 
 Accounts::Accounts(ServerContext& ctx)
-    : ctx_(ctx), accountFailures_({ctx.options().freeLoginFailuresPerAccount,
-                                   std::int64_t{ctx.options().maxLoginWaitSeconds} * 1000,
-                                   std::int64_t{ctx.options().loginFailureMemorySeconds} * 1000}),
+    : ctx_(ctx), accountPolicy_({ctx.options().freeLoginFailuresPerAccount,
+                                 std::int64_t{ctx.options().maxLoginWaitSeconds} * 1000,
+                                 std::int64_t{ctx.options().loginFailureMemorySeconds} * 1000}),
       addressFailures_({ctx.options().freeLoginFailuresPerAddress,
                         std::int64_t{ctx.options().maxLoginWaitSeconds} * 1000,
                         std::int64_t{ctx.options().loginFailureMemorySeconds} * 1000}) {
@@ -53,7 +54,7 @@ void Accounts::connectionClosing(Session& s) {
 
 void Accounts::forgetOldAttempts() {
     const std::int64_t now = ctx_.now();
-    accountFailures_.forgetOld(now);
+    ctx_.accountStore().forgetLoginFailures(ctx_.wallMs(), accountPolicy_.forgetMs);
     addressFailures_.forgetOld(now);
     std::erase_if(creations_, [now](const auto& kv) { return now - kv.second.lastMs >= kHourMs; });
 }
@@ -76,8 +77,10 @@ void Accounts::onNewAccount(Session& s, const MessageFields& f) {
     std::string password = f.text(2);
     if (auto problem = NameProblem(name, "account")) return ctx_.sendAlert(s, *problem);
     if (auto problem = PasswordProblem(password)) return ctx_.sendAlert(s, *problem);
-    if (ctx_.storage().findAccount(name))
-        return ctx_.sendAlert(s, "Sorry, that account name is already taken!");
+    AccountStore& store = ctx_.accountStore();
+    const bool taken = store.findAccount(name).has_value();
+    if (store.unreachable()) return ctx_.sendAlert(s, kUnreachableText);
+    if (taken) return ctx_.sendAlert(s, "Sorry, that account name is already taken!");
     if (!takeAccountCreation(s)) {
         Wipe(password);
         qCInfo(lcServer) << "Account creation refused: too many from one connection or address";
@@ -94,8 +97,11 @@ void Accounts::onNewAccount(Session& s, const MessageFields& f) {
         [this, hash, name](Session& session, bool ok) {
             if (!ok)
                 return ctx_.sendAlert(session, "The server could not create your account, please try again.");
-            if (!ctx_.storage().createAccount(name, *hash))
-                return ctx_.sendAlert(session, "Sorry, that account name is already taken!");
+            AccountStore& accounts = ctx_.accountStore();
+            if (!accounts.createAccount(name, *hash))
+                return ctx_.sendAlert(session, accounts.unreachable()
+                                                   ? kUnreachableText
+                                                   : "Sorry, that account name is already taken!");
             qCInfo(lcServer) << "Account created:" << QString::fromStdString(name);
             ctx_.sendAlert(session, "Your account has been created!");
         });
@@ -110,8 +116,16 @@ void Accounts::checkPassword(Session& s, const MessageFields& f,
     // After too many wrong passwords the next try waits, and costs no hashing while it does.
     const std::int64_t now = ctx_.now();
     const std::string nameKey = FoldCase(name); // names compare without regard to case
+    AccountStore& store = ctx_.accountStore();
+    // Counted for the name on every world sharing the store, so trying each in turn gains nothing.
+    const LoginFailures byName = store.loginFailures(nameKey);
+    if (store.unreachable()) {
+        Wipe(password);
+        return ctx_.sendAlert(s, kUnreachableText);
+    }
     const std::int64_t wait =
-        std::max(accountFailures_.waitMs(nameKey, now), addressFailures_.waitMs(s.address, now));
+        std::max(Backoff::WaitMs(accountPolicy_, byName.failures, byName.lastMs, ctx_.wallMs()),
+                 addressFailures_.waitMs(s.address, now));
     if (wait > 0) {
         Wipe(password);
         ++s.failedLogins;
@@ -125,11 +139,17 @@ void Accounts::checkPassword(Session& s, const MessageFields& f,
     // would all be hashed before it does.
     if (!startCheck(s, nameKey)) {
         Wipe(password);
+        if (store.unreachable()) return ctx_.sendAlert(s, kUnreachableText);
         ++s.failedLogins;
         return ctx_.sendAlert(s, "Too many login attempts at once. Please wait a moment and try again.",
                               s.failedLogins >= ctx_.options().maxFailedLogins);
     }
-    const auto account = ctx_.storage().findAccount(name);
+    const auto account = store.findAccount(name);
+    if (store.unreachable()) {
+        Wipe(password);
+        endCheck(s.address, nameKey);
+        return ctx_.sendAlert(s, kUnreachableText);
+    }
     // Unknown accounts are checked against a dummy hash, so they take as long as a wrong password.
     const std::string hash = account ? account->passwordHash : dummyHash_;
     ctx_.runPasswordJob(
@@ -141,16 +161,18 @@ void Accounts::checkPassword(Session& s, const MessageFields& f,
         },
         [this, account, nameKey, verified = std::move(verified)](Session& session, bool ok) {
             // The account may have been deleted or changed while its password was checked.
-            const auto current = account ? ctx_.storage().findAccount(account->name) : std::nullopt;
+            AccountStore& accounts = ctx_.accountStore();
+            const auto current = account ? accounts.findAccount(account->name) : std::nullopt;
+            if (accounts.unreachable()) return ctx_.sendAlert(session, kUnreachableText);
             if (!ok || !current || current->id != account->id ||
                 current->passwordHash != account->passwordHash) {
-                accountFailures_.failed(nameKey, ctx_.now());
+                accounts.recordLoginFailure(nameKey, ctx_.wallMs(), accountPolicy_.forgetMs);
                 addressFailures_.failed(session.address, ctx_.now());
                 ++session.failedLogins;
                 return ctx_.sendAlert(session, "Wrong account name or password.",
                                       session.failedLogins >= ctx_.options().maxFailedLogins);
             }
-            accountFailures_.succeeded(nameKey);
+            accounts.clearLoginFailures(nameKey);
             verified(session, *account);
         },
         [this, address = s.address, nameKey] { endCheck(address, nameKey); });
@@ -162,11 +184,12 @@ bool Accounts::startCheck(const Session& s, const std::string& nameKey) {
         const auto it = counts.find(key);
         return it == counts.end() ? 0 : it->second;
     };
-    if (running(checksByAddress_, s.address) >= ctx_.options().passwordChecksPerAddress ||
-        running(checksByAccount_, nameKey) >= ctx_.options().passwordChecksPerAccount)
+    if (running(checksByAddress_, s.address) >= ctx_.options().passwordChecksPerAddress) return false;
+    // The checks of a name are counted on every world sharing the store.
+    if (!ctx_.accountStore().startPasswordCheck(nameKey, ctx_.options().passwordChecksPerAccount,
+                                                ctx_.wallMs()))
         return false;
     ++checksByAddress_[s.address];
-    ++checksByAccount_[nameKey];
     return true;
 }
 
@@ -176,18 +199,24 @@ void Accounts::endCheck(const std::string& address, const std::string& nameKey) 
         if (it != counts.end() && --it->second <= 0) counts.erase(it);
     };
     release(checksByAddress_, address);
-    release(checksByAccount_, nameKey);
+    ctx_.accountStore().endPasswordCheck(nameKey);
 }
 
 void Accounts::onDelAccount(Session& s, const MessageFields& f) {
     checkPassword(s, f, [this](Session& session, const AccountRow& account) {
+        AccountStore& store = ctx_.accountStore();
         // A banned account stays, or its owner could make it afresh under the same name.
-        if (ctx_.storage().accountBanned(account.id)) return ctx_.sendAlert(session, kBannedText);
-        if (inUse_.count(account.id) && session.accountId != account.id)
+        const bool banned = store.accountBanned(account.id);
+        const bool elsewhere = session.accountId != account.id && store.loggedIn(account.id, ctx_.wallMs());
+        if (store.unreachable()) return ctx_.sendAlert(session, kUnreachableText);
+        if (banned) return ctx_.sendAlert(session, kBannedText);
+        if (elsewhere)
             return ctx_.sendAlert(session, "That account is logged in right now and cannot be deleted.");
         if (session.accountId == account.id) logOut(session);
-        if (!ctx_.storage().deleteAccount(account.id))
-            return ctx_.sendAlert(session, "The server could not delete your account, please try again.");
+        if (!store.deleteAccount(account.id))
+            return ctx_.sendAlert(
+                session, store.unreachable() ? kUnreachableText
+                                             : "The server could not delete your account, please try again.");
         qCInfo(lcServer) << "Account deleted:" << QString::fromStdString(account.name);
         ctx_.sendAlert(session, "Your account has been deleted.");
     });
@@ -198,23 +227,33 @@ void Accounts::onLogin(Session& s, const MessageFields& f) {
     checkPassword(s, f, [this](Session& session, const AccountRow& account) {
         if (session.accountId == account.id)
             return ctx_.send(session, CharacterListMessage(ctx_, account.id));
-        if (ctx_.storage().accountBanned(account.id)) {
+        AccountStore& store = ctx_.accountStore();
+        const bool banned = store.accountBanned(account.id);
+        if (store.unreachable()) return ctx_.sendAlert(session, kUnreachableText);
+        if (banned) {
             qCInfo(lcServer) << "Login refused, account banned:" << QString::fromStdString(account.name);
             return ctx_.sendAlert(session, kBannedText, true);
         }
-        if (inUse_.count(account.id)) return ctx_.sendAlert(session, "This account is already logged in.");
+        // One login at a time, on this world and on every other sharing the store.
+        switch (store.claimLogin(account.id, ctx_.wallMs())) {
+        case LoginClaim::Claimed:
+            break;
+        case LoginClaim::HeldElsewhere:
+            return ctx_.sendAlert(session, "This account is already logged in.");
+        case LoginClaim::Unreachable:
+            return ctx_.sendAlert(session, kUnreachableText);
+        }
         logOut(session);
         session.failedLogins = 0;
         session.accountId = account.id;
         session.accountName = account.name;
-        inUse_.insert(account.id);
         qCInfo(lcServer) << "Login:" << QString::fromStdString(account.name);
         ctx_.send(session, CharacterListMessage(ctx_, account.id));
     });
 }
 
 void Accounts::logOut(Session& s) {
-    if (s.accountId != 0) inUse_.erase(s.accountId);
+    if (s.accountId != 0) ctx_.accountStore().releaseLogin(s.accountId);
     s.accountId = 0;
     s.accountName.clear();
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -47,11 +46,9 @@ private:
     };
 
     ServerContext& ctx_;
-    std::set<std::int64_t> inUse_;
-    Backoff accountFailures_;
+    Backoff::Policy accountPolicy_; // wrong passwords per account name, counted in the account store
     Backoff addressFailures_;
     std::unordered_map<std::string, int> checksByAddress_; // password checks running
-    std::unordered_map<std::string, int> checksByAccount_; // by case-folded account name
     std::unordered_map<std::string, Creations> creations_; // by address
     std::string dummyHash_; // verified against for unknown accounts, so both cases cost the same
 };

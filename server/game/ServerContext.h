@@ -138,6 +138,11 @@ public:
 
     // ---- Storage ----
     virtual Database& storage() = 0;
+    // Accounts, bans and who is in the game: this world's own, or shared by several worlds.
+    virtual AccountStore& accountStore() = 0;
+    // Milliseconds of the wall clock (the test clock when one is set): what worlds sharing an
+    // account store agree on, unlike now().
+    virtual std::int64_t wallMs() const = 0;
     // Saves a player's character now; false (and logged) when it could not.
     virtual bool saveCharacter(const CharacterRow& character) = 0;
 };

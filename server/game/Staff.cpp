@@ -178,7 +178,7 @@ void Staff::onBan(Session& s, const MessageFields& f) {
     // not by the one named.
     const int rank = std::max(target->row.access, ctx_.storage().highestAccess(target->row.accountId));
     if (!MayActOn(s.character->access, rank)) return refuse(s, "You cannot ban someone above you.");
-    if (!ctx_.storage().banAccount(target->row.accountId, target->row.name, NameOf(s)))
+    if (!ctx_.accountStore().banAccount(target->row.accountId, target->row.name, NameOf(s)))
         return refuse(s, "The ban could not be stored.");
     qCInfo(lcGame) << "Ban:" << Q(target->row.name) << "by" << Q(NameOf(s));
     ctx_.sendToGame(MessageBuilder("globalmsg")
@@ -190,7 +190,7 @@ void Staff::onBan(Session& s, const MessageFields& f) {
 }
 
 void Staff::onBanList(Session& s) {
-    const std::vector<BanRow> bans = ctx_.storage().bans();
+    const std::vector<BanRow> bans = ctx_.accountStore().bans();
     if (bans.empty()) return ctx_.sendChat(s, "playermsg", "Nobody is banned.", kInfoColor);
     ctx_.sendChat(s, "playermsg", "Banned accounts:", kInfoColor);
     for (const BanRow& b : bans)
@@ -199,7 +199,7 @@ void Staff::onBanList(Session& s) {
 }
 
 void Staff::onBanDestroy(Session& s) {
-    if (!ctx_.storage().clearBans()) return refuse(s, "The ban list could not be erased.");
+    if (!ctx_.accountStore().clearBans()) return refuse(s, "The ban list could not be erased.");
     qCInfo(lcGame) << "Ban list erased by" << Q(NameOf(s));
     ctx_.sendChat(s, "playermsg", "The ban list has been erased.", kInfoColor);
 }

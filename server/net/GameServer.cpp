@@ -1,8 +1,10 @@
 #include "server/net/GameServer.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSysInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -16,6 +18,7 @@
 #include "net/wire/MessageBuilder.h"
 #include "server/game/Features.h"
 #include "server/game/Log.h"
+#include "server/storage/SqliteAccountStore.h"
 
 namespace corvel::server {
 
@@ -58,6 +61,7 @@ GameServer::~GameServer() {
     flushAll();
     // Password jobs post back to this object; let them finish before it goes.
     pool_.waitForDone();
+    if (accounts_) accounts_->leaveWorlds();
     // Closed sessions gave their sockets away already; the open ones stop reporting to this object.
     for (auto& [id, s] : sessions_) {
         if (s->socket) QObject::disconnect(s->socket, nullptr, this, nullptr);
@@ -66,6 +70,10 @@ GameServer::~GameServer() {
 
 std::int64_t GameServer::now() const {
     return clock_ ? clock_->NowMs() : SteadyMs();
+}
+
+std::int64_t GameServer::wallMs() const {
+    return clock_ ? clock_->NowMs() : QDateTime::currentMSecsSinceEpoch();
 }
 
 bool GameServer::start(QString& error) {
@@ -103,6 +111,19 @@ bool GameServer::start(QString& error) {
     }
     if (!world_.map(world_.start.map)) world_.start = {world_.maps.begin()->first, 0, 0};
     maps_ = PlaceMapObjects(world_);
+    accounts_ = std::make_unique<SqliteAccountStore>(db_);
+    // A world is its data folder on its machine: the same one started again takes over what its
+    // last run held, while worlds of one name on other folders never do.
+    const QString self =
+        QSysInfo::machineHostName() + QLatin1Char(':') + QDir(options_.dataDir).absolutePath();
+    if (!accounts_->joinWorlds(self.toStdString(), wallMs())) {
+        error = QStringLiteral("cannot record this world in its account store");
+        return false;
+    }
+    every(LOGIN_RENEW_MS, [this] {
+        if (!accounts_->renewLease(wallMs()))
+            qCWarning(lcServer) << "Could not renew the lease of this world's logins";
+    });
 
     features_ = CreateFeatures(*this);
     every(std::int64_t{options_.autosaveSeconds} * 1000, [this] { saveStates(); });

@@ -17,6 +17,7 @@
 #include "server/game/Session.h"
 #include "server/net/RequestTable.h"
 #include "server/rules/Random.h"
+#include "server/storage/AccountStore.h"
 #include "server/storage/Database.h"
 #include "server/storage/Passwords.h"
 #include "server/storage/PrivateFiles.h"
@@ -106,6 +107,8 @@ private:
     void runPasswordJob(Session& s, std::function<bool()> job, std::function<void(Session&, bool)> done,
                         std::function<void()> release) override;
     Database& storage() override { return db_; }
+    AccountStore& accountStore() override { return *accounts_; }
+    std::int64_t wallMs() const override;
     bool saveCharacter(const CharacterRow& character) override;
 
     void onNewConnection();
@@ -141,6 +144,7 @@ private:
     Random random_;
     QString error_;
     Database db_;
+    std::unique_ptr<AccountStore> accounts_;
     World world_;
     std::map<int, MapState> maps_;
     QTcpServer* tcp_ = nullptr;

@@ -20,6 +20,8 @@ public:
 
     // Milliseconds before the key may try again; 0 when it may now.
     std::int64_t waitMs(const std::string& key, std::int64_t now) const;
+    // The same for a key whose count is kept elsewhere.
+    static std::int64_t WaitMs(const Policy& policy, int failures, std::int64_t lastMs, std::int64_t now);
     void failed(const std::string& key, std::int64_t now);
     void succeeded(const std::string& key) { entries_.erase(key); }
     // Drops the keys whose failures are forgotten, so guessed names cannot fill memory.

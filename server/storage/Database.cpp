@@ -105,6 +105,18 @@ CREATE TABLE IF NOT EXISTS bans(
   character TEXT NOT NULL,
   banned_by TEXT NOT NULL,
   banned_at INTEGER NOT NULL DEFAULT (strftime('%s','now')));
+CREATE TABLE IF NOT EXISTS world_leases(
+  lease TEXT PRIMARY KEY, world TEXT NOT NULL, alive_until INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS logins(
+  account_id INTEGER PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
+  lease TEXT NOT NULL REFERENCES world_leases(lease) ON DELETE CASCADE);
+CREATE TABLE IF NOT EXISTS login_failures(
+  name_key TEXT PRIMARY KEY, failures INTEGER NOT NULL, last_ms INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS password_checks(
+  name_key TEXT NOT NULL,
+  lease TEXT NOT NULL REFERENCES world_leases(lease) ON DELETE CASCADE,
+  running INTEGER NOT NULL,
+  PRIMARY KEY (name_key, lease));
 )sql";
 
 const char* const kCharacterColumns =

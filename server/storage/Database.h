@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Records.h"
+#include "server/storage/AccountStore.h"
 #include "server/world/World.h"
 
 struct sqlite3;
@@ -19,12 +20,6 @@ namespace corvel::server {
 
 // The database's file name in the server's data folder.
 inline constexpr const char* DATABASE_FILE = "corvel.db";
-
-struct AccountRow {
-    std::int64_t id = 0;
-    std::string name;
-    std::string passwordHash;
-};
 
 struct CharacterRow {
     std::int64_t id = 0;
@@ -47,14 +42,6 @@ struct CharacterRow {
     Table<InventorySlot, 1, LIMIT_INVENTORY> inv;
     std::array<std::uint8_t, WORN_SLOTS> worn{};
     std::array<std::uint8_t, LIMIT_PLAYER_SPELLS> spells{};
-};
-
-// A banned account, with the character it was banned by name and who banned it.
-struct BanRow {
-    std::int64_t accountId = 0;
-    std::string account;
-    std::string character;
-    std::string bannedBy;
 };
 
 // One prepared statement; finalized when it goes out of scope.
