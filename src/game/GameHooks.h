@@ -26,6 +26,8 @@ public:
     virtual void ShowSpells() {}
     // A shop's offers arrived: the trade window, modal.
     virtual void ShowTrade(const TradeOffer& offer) { (void)offer; }
+    // F10: the sound options window, beside the map; the game goes on while it is open.
+    virtual void ShowOptions() {}
     // A mouse press on the map view (`buttons` is the button pressed) or a move
     // over it (`buttons` are those held), at map pixel (x, y), after the game
     // window's map editor has painted with it; a press then searches the cell.

@@ -21,6 +21,7 @@
 #include "render/MapView.h"
 #include "shell/Captions.h"
 #include "shell/Client.h"
+#include "shell/SoundSettingsFile.h"
 #include "windows/PanelWidgets.h"
 
 namespace corvel {
@@ -43,6 +44,10 @@ constexpr int kButtonTop = 138;
 constexpr int kButtonStep = 38;
 constexpr int kButtonHeight = 32;
 constexpr int kInset = 10;
+
+constexpr std::string_view kSoundMutedText = "Sound muted (F9 turns it back on).";
+constexpr std::string_view kSoundOnText = "Sound on.";
+constexpr long kInfoColour = static_cast<long>(ColorCode::Yellow);
 
 // A side-panel button drawn in the panel's style: a real button, reachable
 // with Tab and pressed with Space, that does not pull the focus away from the
@@ -190,7 +195,7 @@ void GameWindow::ClientExit::Exit() {
 
 GameWindow::GameWindow(Client& client)
     : client_(client), exit_(client), display_(client.dataFolder(), client.dialogs(), exit_),
-      music_([&client] { return client.musicSearchFolders(); }) {
+      sound_([&client] { return client.musicSearchFolders(); }) {
     setObjectName(QStringLiteral("frmCorvel"));
     setWindowTitle(kCaptionGame);
     setFocusPolicy(Qt::StrongFocus);
@@ -399,6 +404,20 @@ void GameWindow::ShowTrade(const TradeOffer& offer) {
     hooks_->ShowTrade(offer);
 }
 
+void GameWindow::ChangeSound(const SoundSettings& settings, bool keep) {
+    client_.state().Sound = settings;
+    sound_.Apply(settings);
+    // A settings file that cannot be written only means the choice lasts until the program ends.
+    if (keep) SaveSoundSettings(client_.settingsPath().toStdString(), settings);
+}
+
+void GameWindow::ToggleMute() {
+    SoundSettings settings = client_.state().Sound;
+    settings.muted = !settings.muted;
+    ChangeSound(settings);
+    AddChatLine(settings.muted ? kSoundMutedText : kSoundOnText, kInfoColour);
+}
+
 void GameWindow::SetHooks(std::unique_ptr<GameHooks> hooks) {
     hooks_ = hooks ? std::move(hooks) : std::make_unique<GameHooks>();
 }
@@ -457,6 +476,13 @@ void GameWindow::OnKeyUp(const QKeyEvent& key) {
 }
 
 void GameWindow::OnKeyPress(const QKeyEvent& key) {
+    // Function keys type nothing; a key held down acts once.
+    if (key.key() == MUTE_KEY || key.key() == OPTIONS_KEY) {
+        if (key.isAutoRepeat()) return;
+        if (key.key() == MUTE_KEY) ToggleMute();
+        if (key.key() == OPTIONS_KEY) hooks_->ShowOptions();
+        return;
+    }
     const int code = VirtualKeyCode(key.key());
     if (code == KEY_ENTER || code == KEY_BACKSPACE) {
         HandleChatKey(client_, code);

@@ -6,10 +6,11 @@
 
 #include "game/GameHooks.h"
 #include "game/ScreenLayout.h"
+#include "model/SoundSettings.h"
 #include "platform/ExitService.h"
 #include "platform/Keyboard.h"
 #include "render/Display.h"
-#include "sound/Music.h"
+#include "sound/GameSound.h"
 
 class QLabel;
 
@@ -26,7 +27,8 @@ enum class Vital { HP, MP, SP };
 // The game window "frmCorvel": the map view, the chat log below it, the side
 // panel with the title, the vitals and the buttons, and the (hidden) inventory,
 // spell and map editor panels. It owns what the game needs while it runs: the
-// display, the game loop, the keyboard watch and the music.
+// display, the game loop, the keyboard watch and the sound. Two keys no text
+// uses work here: F9 mutes or unmutes the sound, F10 opens the sound options.
 class GameWindow final : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +37,8 @@ public:
     // Where the chat log starts below the map at its smallest (1:1).
     static constexpr int CHAT_TOP = SCREEN_MARGIN + MAP_VIEW_HEIGHT + SCREEN_MARGIN;
     static constexpr int DEFAULT_CHAT_HEIGHT = 156;
+    static constexpr int MUTE_KEY = Qt::Key_F9;
+    static constexpr int OPTIONS_KEY = Qt::Key_F10;
 
     explicit GameWindow(Client& client);
     ~GameWindow() override;
@@ -75,6 +79,11 @@ public:
     void ShowSpells();
     // A shop's offers arrived: the trade window, modal.
     void ShowTrade(const TradeOffer& offer);
+    // New sound settings: kept in the client state, heard at once and, unless
+    // they are only being tried out (a volume being dragged), kept in the settings file.
+    void ChangeSound(const SoundSettings& settings, bool keep = true);
+    // F9: mutes or unmutes, and says so in the chat.
+    void ToggleMute();
     // The panels over the side panel's lower part, for the in-game windows to fill.
     QWidget& inventoryPanel() { return *picInv_; }
     QWidget& spellPanel() { return *picPlayerSpells_; }
@@ -90,7 +99,8 @@ public:
     Display& display() { return display_; }
     GameLoop& loop() { return *loop_; }
     Keyboard& keyboard() { return keyboard_; }
-    Music& music() { return music_; }
+    Music& music() { return sound_.music(); }
+    GameSound& sound() { return sound_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -124,7 +134,7 @@ private:
     ClientExit exit_;
     Display display_;
     Keyboard keyboard_;
-    Music music_;
+    GameSound sound_;
     MapView* screen_ = nullptr;
     ChatLog* chat_ = nullptr;
     QWidget* panel_ = nullptr;

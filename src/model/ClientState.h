@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/Records.h"
+#include "model/SoundSettings.h"
 
 namespace corvel {
 
@@ -78,6 +79,8 @@ struct ClientState {
     bool TypedLineFull = false;
     std::int32_t WeatherCode = 0;
     std::int32_t TimeCode = 0;
+    // Music and effects volumes and mute, from the settings file.
+    SoundSettings Sound;
 
     // Start-up form of the client-wide state.
     void ResetForStart();

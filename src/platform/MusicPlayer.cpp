@@ -1,20 +1,11 @@
 #include "platform/MusicPlayer.h"
 
-#include <QFileInfo>
+#include <algorithm>
 #include <fluidsynth.h>
 
 namespace corvel {
 
 namespace {
-void Quiet(int, const char*, void*) {}
-
-// FluidSynth reports a missing audio device on the console; silence is the
-// whole of the answer the game gives, so its log stays closed.
-void SilenceFluidLog() {
-    for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, Quiet, nullptr);
-}
-
 bool LooksLikeMidi(const QByteArray& bytes) {
     return bytes.size() >= 14 && bytes.startsWith("MThd");
 }
@@ -24,7 +15,7 @@ MusicPlayer::MusicPlayer(MusicOutput output) : output_(std::move(output)) {}
 
 MusicPlayer::~MusicPlayer() {
     Stop();
-    ReleaseSynth();
+    ReleaseSynth(synth_, [this] { DeleteStoppedPlayers(); });
 }
 
 void MusicPlayer::SetOutput(MusicOutput output) {
@@ -33,60 +24,28 @@ void MusicPlayer::SetOutput(MusicOutput output) {
 
 void MusicPlayer::Close() {
     Stop();
-    ReleaseSynth();
+    ReleaseSynth(synth_, [this] { DeleteStoppedPlayers(); });
     triedSynth_ = false;
 }
 
 bool MusicPlayer::EnsureSynth() {
-    if (triedSynth_) return driver_ != nullptr;
+    if (triedSynth_) return synth_.driver != nullptr;
     triedSynth_ = true;
-    SilenceFluidLog();
-
-    QString soundFont;
-    for (const QString& candidate : output_.soundFonts) {
-        if (QFileInfo(candidate).isFile()) {
-            soundFont = candidate;
-            break;
-        }
-    }
-    if (soundFont.isEmpty()) return false;
-
-    settings_ = new_fluid_settings();
-    if (!settings_) return false;
-    if (!output_.audioDriver.isEmpty())
-        fluid_settings_setstr(settings_, "audio.driver", output_.audioDriver.toLocal8Bit().constData());
-    if (!output_.audioFile.isEmpty()) {
-        fluid_settings_setstr(settings_, "audio.file.name", QFile::encodeName(output_.audioFile).constData());
-        fluid_settings_setstr(settings_, "audio.file.type", output_.audioFileType.toLatin1().constData());
-    }
-    synth_ = new_fluid_synth(settings_);
-    if (!synth_ || fluid_synth_sfload(synth_, QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED) {
-        ReleaseSynth();
-        return false;
-    }
-    driver_ = new_fluid_audio_driver(settings_, synth_);
-    if (!driver_) {
-        ReleaseSynth();
-        return false;
-    }
+    if (!MakeSynth(output_, synth_)) return false;
+    fluid_synth_set_gain(synth_.synth, VolumeGain(synth_.gain, volume_, muted_));
     return true;
 }
 
-void MusicPlayer::ReleaseSynth() {
-    if (driver_) delete_fluid_audio_driver(driver_);
-    driver_ = nullptr;
-    DeleteStoppedPlayers();
-    if (synth_) delete_fluid_synth(synth_);
-    if (settings_) delete_fluid_settings(settings_);
-    driver_ = nullptr;
-    synth_ = nullptr;
-    settings_ = nullptr;
+void MusicPlayer::SetVolume(int volume, bool muted) {
+    volume_ = std::clamp(volume, 0, 100);
+    muted_ = muted;
+    if (synth_.synth) fluid_synth_set_gain(synth_.synth, VolumeGain(synth_.gain, volume_, muted_));
 }
 
 bool MusicPlayer::Play(const QByteArray& midiFile) {
     Stop();
     if (!LooksLikeMidi(midiFile) || !EnsureSynth()) return false;
-    player_ = new_fluid_player(synth_);
+    player_ = new_fluid_player(synth_.synth);
     if (!player_) return false;
     fluid_player_set_loop(player_, 1); // once
     if (fluid_player_add_mem(player_, midiFile.constData(), static_cast<size_t>(midiFile.size())) !=
@@ -104,10 +63,10 @@ void MusicPlayer::DeleteStoppedPlayers() {
 }
 
 void MusicPlayer::RestartDriver() {
-    if (!driver_) return;
-    delete_fluid_audio_driver(driver_);
+    if (!synth_.driver) return;
+    delete_fluid_audio_driver(synth_.driver);
     DeleteStoppedPlayers();
-    driver_ = new_fluid_audio_driver(settings_, synth_); // null: silence from now on
+    synth_.driver = new_fluid_audio_driver(synth_.settings, synth_.synth); // null: silence from now on
 }
 
 void MusicPlayer::Stop() {
@@ -118,7 +77,7 @@ void MusicPlayer::Stop() {
         player_ = nullptr;
         if (stopped_.size() >= kMaxStoppedPlayers) RestartDriver();
     }
-    if (synth_) fluid_synth_all_sounds_off(synth_, -1);
+    if (synth_.synth) fluid_synth_all_sounds_off(synth_.synth, -1);
 }
 
 bool MusicPlayer::Playing() const {

@@ -11,6 +11,7 @@
 #include "platform/QtText.h"
 #include "shell/DebugWindow.h"
 #include "shell/FrontEnd.h"
+#include "shell/SoundSettingsFile.h"
 #include "shell/StatusWindow.h"
 #include "windows/InGameWindows.h"
 
@@ -73,11 +74,13 @@ void Client::Main() {
     mapCache_ = MapCache(QDir(programFolder_).filePath(mapsFolderName_).toStdString());
 
     state_.ResetForStart();
+    state_.Sound = LoadSoundSettings(path);
 
     statusWindow().show();
     ShowStatus(QStringLiteral("Initializing TCP settings..."));
     gameWindow(); // exists, hidden, from here on
     gameWindow().SetZoomCap(ZoomCapSetting(ReadIniValue(path, kSection, "MaxZoom")));
+    gameWindow().sound().Apply(state_.Sound);
     connection_.InitNetwork(host, port);
 
     frontEnd().showMainMenu();

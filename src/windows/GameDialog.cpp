@@ -41,25 +41,35 @@ void GameDialog::AddHeading(const QString& text) {
     ribbon->setGeometry(40, 18, width() - 80, 46);
 }
 
-void GameDialog::RunModal() {
+void GameDialog::MoveAside() {
     const QWidget* from = parentWidget();
+    if (!from) return;
     const QRect avoid = MapViewOnScreen(from);
-    if (from) {
-        const QRect beside = from->window()->frameGeometry();
-        const QScreen* screen = from->screen() ? from->screen() : QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
-        // A window opened from another dialog sits on top of it, a little down and right.
-        const bool fromDialog = qobject_cast<const QDialog*>(from->window()) != nullptr;
-        QPoint at =
-            fromDialog ? from->window()->pos() + QPoint(24, 24) : PlaceAside(size(), beside, avoid, area);
-        if (fromDialog && (!area.contains(QRect(at, size())) || QRect(at, size()).intersects(avoid)))
-            at = PlaceAside(size(), beside, avoid, area);
-        move(at);
-    }
+    const QRect beside = from->window()->frameGeometry();
+    const QScreen* screen = from->screen() ? from->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
+    // A window opened from another dialog sits on top of it, a little down and right.
+    const bool fromDialog = qobject_cast<const QDialog*>(from->window()) != nullptr;
+    QPoint at = fromDialog ? from->window()->pos() + QPoint(24, 24) : PlaceAside(size(), beside, avoid, area);
+    if (fromDialog && (!area.contains(QRect(at, size())) || QRect(at, size()).intersects(avoid)))
+        at = PlaceAside(size(), beside, avoid, area);
+    move(at);
+}
+
+void GameDialog::RunModal() {
+    MoveAside();
     exec();
     // Without a window manager nobody hands the keys back to the window it
     // opened from, and the game (or the dialog below) would stay deaf to them.
     if (QWidget* back = parentWidget(); back && back->window()->isVisible()) back->window()->activateWindow();
+}
+
+void GameDialog::ShowModeless() {
+    setModal(false);
+    MoveAside();
+    show();
+    raise();
+    activateWindow();
 }
 
 void GameDialog::paintEvent(QPaintEvent*) {

@@ -19,11 +19,17 @@ public:
     // Shows it modally and returns when it is closed. The game stands still
     // meanwhile; messages keep arriving.
     void RunModal();
+    // Shows it in the same place without waiting: the game goes on while it is open.
+    void ShowModeless();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     // The ribbon heading across the top.
     void AddHeading(const QString& text);
+
+private:
+    // Beside the window it opens from, clear of its map view.
+    void MoveAside();
 };
 
 // Where a window of `size` goes so that it hides no part of `avoid` (screen

@@ -7,6 +7,7 @@
 #include "windows/DropWindow.h"
 #include "windows/InventoryPanel.h"
 #include "windows/ListLines.h"
+#include "windows/OptionsWindow.h"
 #include "windows/TradeWindow.h"
 #include "windows/TrainingWindow.h"
 
@@ -41,6 +42,7 @@ InGameWindows::~InGameWindows() {
     // The panels live in the game window; they go with these windows.
     delete inventory_.data();
     delete spells_.data();
+    delete options_.data();
 }
 
 void InGameWindows::RefreshInventoryList() {
@@ -109,6 +111,19 @@ void InGameWindows::ShowTraining() {
     TrainingWindow training(client_, &window_);
     training_ = &training;
     training.RunModal();
+}
+
+void InGameWindows::ShowOptions() {
+    if (options_) {
+        options_->raise();
+        options_->activateWindow();
+        return;
+    }
+    GameWindow* window = &window_;
+    options_ = new OptionsWindow(
+        client_.state().Sound, [window](const SoundSettings& s, bool keep) { window->ChangeSound(s, keep); },
+        &window_);
+    options_->ShowModeless();
 }
 
 void InGameWindows::ShowTrade(const TradeOffer& offer) {

@@ -9,12 +9,14 @@ namespace corvel {
 class Client;
 class GameWindow;
 class InventoryPanel;
+class OptionsWindow;
 class SpellPanel;
 class TradeWindow;
 class TrainingWindow;
 
 // The in-game windows of the game window: the inventory and spell panels
-// over the side panel, and the drop, training, trade and repair windows.
+// over the side panel, the drop, training, trade and repair windows, and the
+// sound options.
 // The game window and the message handlers reach them through GameHooks.
 class InGameWindows final : public GameHooks {
 public:
@@ -28,6 +30,7 @@ public:
     void InventoryChanged() override;
     void ShowSpells() override;
     void ShowTrade(const TradeOffer& offer) override;
+    void ShowOptions() override;
 
 private:
     void RefreshInventoryList();
@@ -43,6 +46,7 @@ private:
     QPointer<SpellPanel> spells_;
     QPointer<TradeWindow> trade_;
     QPointer<TrainingWindow> training_;
+    QPointer<OptionsWindow> options_;
 };
 
 } // namespace corvel

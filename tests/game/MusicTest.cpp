@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -7,7 +9,9 @@
 #include <memory>
 
 #include "platform/MusicPlayer.h"
+#include "platform/NotePlayer.h"
 #include "sound/Music.h"
+#include "sound/SoundEffect.h"
 #include "tests/game/GameFixture.h"
 
 namespace corvel::test {
@@ -151,6 +155,97 @@ TEST(MusicPlayerTest, ManyPieceChangesWhileTheAudioThreadRendersKeepTheOutputWor
     EXPECT_TRUE(player.Ready()) << "the output is still there after many changes";
     EXPECT_TRUE(player.Play(Tune()));
     EXPECT_TRUE(player.Playing());
+}
+
+// A player rendering into a raw file, for listening to what it made.
+template <typename Player> struct Rendered {
+    Rendered() {
+        output.audioDriver = QStringLiteral("file");
+        output.audioFile = out.filePath(QStringLiteral("sound.raw"));
+        output.audioFileType = QStringLiteral("raw");
+        player = std::make_unique<Player>(output);
+    }
+    // Lets the audio thread render for a while, then closes the file and reads it.
+    QByteArray Render(int ms) {
+        Wait(ms);
+        player->Close();
+        QFile f(output.audioFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void Wait(int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QTemporaryDir out;
+    MusicOutput output;
+    std::unique_ptr<Player> player;
+};
+
+constexpr qsizetype kPerSecond = 44100 * 2 * 2;
+
+TEST(NotePlayerTest, EveryEffectIsHeardAndMuteOrVolumeZeroMakeNothing) {
+    if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    for (int e = 0; e < SOUND_EFFECT_COUNT; ++e) {
+        SCOPED_TRACE(e);
+        Rendered<NotePlayer> r;
+        EXPECT_FALSE(r.player->Ready()) << "nothing is made before the first notes";
+        ASSERT_TRUE(r.player->PlayNotes(NotesOf(static_cast<SoundEffect>(e))));
+        EXPECT_TRUE(r.player->Ready());
+        EXPECT_GT(Loudest(r.Render(800), 0, kPerSecond * 7 / 10), 500) << "heard at once";
+    }
+    for (const auto& [volume, muted] : {std::pair{80, true}, {0, false}}) {
+        Rendered<NotePlayer> r;
+        r.player->SetVolume(volume, muted);
+        EXPECT_FALSE(r.player->PlayNotes(NotesOf(SoundEffect::Hurt)));
+        EXPECT_FALSE(r.player->Ready()) << "nothing to hear, nothing made";
+    }
+}
+
+// Loudness follows the volume, also when it changes while the sound plays.
+TEST(MusicPlayerTest, TheVolumeScalesThePieceAtOnce) {
+    if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    Rendered<MusicPlayer> full;
+    full.player->SetVolume(100, false);
+    ASSERT_TRUE(full.player->Play(Tune()));
+    const int loud = Loudest(full.Render(900), 0, kPerSecond * 8 / 10);
+
+    Rendered<MusicPlayer> soft;
+    soft.player->SetVolume(40, false);
+    ASSERT_TRUE(soft.player->Play(Tune()));
+    const int quiet = Loudest(soft.Render(900), 0, kPerSecond * 8 / 10);
+    EXPECT_GT(loud, 1000);
+    EXPECT_LT(quiet, loud / 3) << "volume 40 is far quieter than 100";
+    EXPECT_GT(quiet, loud / 12) << "but not silent";
+
+    Rendered<MusicPlayer> turned;
+    ASSERT_TRUE(turned.player->Play(Tune()));
+    Rendered<MusicPlayer>::Wait(300);
+    turned.player->SetVolume(80, true);
+    EXPECT_TRUE(turned.player->Playing()) << "muted music plays on, unheard";
+    const QByteArray raw = turned.Render(1300);
+    EXPECT_GT(Loudest(raw, 0, kPerSecond / 4), 1000) << "the music before the change";
+    EXPECT_LT(Loudest(raw, raw.size() - kPerSecond * 3 / 10, raw.size()), 50) << "and none after it";
+}
+
+TEST(MusicPlayerTest, ABrokenSoundFontMeansSilenceAtOnce) {
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("broken.sf2"));
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("RIFF not really a soundfont, only its first word");
+    f.close();
+    MusicOutput output;
+    output.soundFonts = {broken};
+    MusicPlayer music(output);
+    NotePlayer notes(output);
+    EXPECT_FALSE(notes.PlayNotes(NotesOf(SoundEffect::Swing)));
+    EXPECT_FALSE(music.Play(Tune()));
+    EXPECT_FALSE(music.Ready());
+    EXPECT_FALSE(notes.Ready());
+    music.SetVolume(10, true);
+    notes.SetVolume(10, true);
+    music.Stop();
 }
 
 TEST(MusicPlayerTest, NoSoundFontMeansSilence) {
