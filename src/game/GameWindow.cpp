@@ -17,7 +17,9 @@
 #include "game/GameActions.h"
 #include "game/GameLoop.h"
 #include "game/Movement.h"
+#include "game/Screenshot.h"
 #include "net/ItemSenders.h"
+#include "platform/QtText.h"
 #include "render/MapView.h"
 #include "shell/Captions.h"
 #include "shell/Client.h"
@@ -418,6 +420,15 @@ void GameWindow::ToggleMute() {
     AddChatLine(settings.muted ? kSoundMutedText : kSoundOnText, kInfoColour);
 }
 
+void GameWindow::SaveScreenshot() {
+    const ScreenshotResult result =
+        corvel::SaveScreenshot(screen_->ShownImage(), client_.programFolder(), QDateTime::currentDateTime());
+    if (result.saved)
+        AddChatLine(ToWire(ScreenshotSavedText(result)), kInfoColour);
+    else
+        AddChatLine(ToWire(ScreenshotFailedText(result)), static_cast<long>(ColorCode::LightRed));
+}
+
 void GameWindow::SetHooks(std::unique_ptr<GameHooks> hooks) {
     hooks_ = hooks ? std::move(hooks) : std::make_unique<GameHooks>();
 }
@@ -477,10 +488,11 @@ void GameWindow::OnKeyUp(const QKeyEvent& key) {
 
 void GameWindow::OnKeyPress(const QKeyEvent& key) {
     // Function keys type nothing; a key held down acts once.
-    if (key.key() == MUTE_KEY || key.key() == OPTIONS_KEY) {
+    if (key.key() == MUTE_KEY || key.key() == OPTIONS_KEY || key.key() == SCREENSHOT_KEY) {
         if (key.isAutoRepeat()) return;
         if (key.key() == MUTE_KEY) ToggleMute();
         if (key.key() == OPTIONS_KEY) hooks_->ShowOptions();
+        if (key.key() == SCREENSHOT_KEY) SaveScreenshot();
         return;
     }
     const int code = VirtualKeyCode(key.key());

@@ -27,8 +27,9 @@ enum class Vital { HP, MP, SP };
 // The game window "frmCorvel": the map view, the chat log below it, the side
 // panel with the title, the vitals and the buttons, and the (hidden) inventory,
 // spell and map editor panels. It owns what the game needs while it runs: the
-// display, the game loop, the keyboard watch and the sound. Two keys no text
-// uses work here: F9 mutes or unmutes the sound, F10 opens the sound options.
+// display, the game loop, the keyboard watch and the sound. Three keys no text
+// uses work here: F9 mutes or unmutes the sound, F10 opens the sound options,
+// F12 saves a picture of the map view.
 class GameWindow final : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +40,7 @@ public:
     static constexpr int DEFAULT_CHAT_HEIGHT = 156;
     static constexpr int MUTE_KEY = Qt::Key_F9;
     static constexpr int OPTIONS_KEY = Qt::Key_F10;
+    static constexpr int SCREENSHOT_KEY = Qt::Key_F12;
 
     explicit GameWindow(Client& client);
     ~GameWindow() override;
@@ -84,6 +86,8 @@ public:
     void ChangeSound(const SoundSettings& settings, bool keep = true);
     // F9: mutes or unmutes, and says so in the chat.
     void ToggleMute();
+    // F12: saves the map view as it is shown and says in the chat where it went.
+    void SaveScreenshot();
     // The panels over the side panel's lower part, for the in-game windows to fill.
     QWidget& inventoryPanel() { return *picInv_; }
     QWidget& spellPanel() { return *picPlayerSpells_; }

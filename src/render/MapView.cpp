@@ -36,6 +36,15 @@ int MapView::Scale() const {
     return std::max(1, std::min(width() / MAP_VIEW_WIDTH, height() / MAP_VIEW_HEIGHT));
 }
 
+QImage MapView::ShownImage() const {
+    if (frame_ == nullptr || frame_->isNull()) return {};
+    const int scale = Scale();
+    if (scale == 1) return frame_->copy();
+    QImage shown;
+    ScaleFrameInto(*frame_, scale, shown);
+    return shown;
+}
+
 bool MapView::ToMapPixel(QPoint widgetPos, int& x, int& y) const {
     const int scale = Scale();
     if (widgetPos.x() < 0 || widgetPos.y() < 0) return false;

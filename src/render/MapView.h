@@ -33,6 +33,9 @@ public:
 
     // Whole-number zoom for the current widget size (at least 1).
     int Scale() const;
+    // The frame as the view shows it, at the zoom it is shown at; null when
+    // there is no frame to show.
+    QImage ShownImage() const;
     // Widget position to map pixel; false outside the shown frame.
     bool ToMapPixel(QPoint widgetPos, int& x, int& y) const;
 

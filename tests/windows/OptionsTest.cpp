@@ -1,13 +1,19 @@
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 #include "game/ChatLog.h"
+#include "game/Screenshot.h"
 #include "platform/IniFile.h"
+#include "render/MapView.h"
 #include "tests/windows/WindowsFixture.h"
 #include "windows/OptionsWindow.h"
 
-// The keys no text uses: F9 mutes, F10 opens the sound options.
+// The keys no text uses: F9 mutes, F10 opens the sound options, F12 keeps a
+// picture of the map view.
 namespace corvel::test {
 namespace {
 
@@ -92,6 +98,48 @@ TEST_F(Options, F9MutesAndUnmutesAndTypesNothing) {
     EXPECT_EQ(LastChat(), "Sound on.");
     EXPECT_TRUE(state().TypedLine.empty());
     EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(Options, F12SavesTheMapViewAsShownAndSaysWhere) {
+    window().loop().RunPass();
+    Press(Qt::Key_F12);
+    const QDir folder(QDir(client().programFolder()).filePath("screenshots"));
+    const QStringList files = folder.entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^corvel-\\d{4}-\\d\\d-\\d\\d-\\d{6}\\.png$"))
+                    .match(files[0])
+                    .hasMatch())
+        << files[0].toStdString();
+    const QImage saved(folder.filePath(files[0]));
+    const int scale = window().screen().Scale();
+    EXPECT_EQ(saved.size(), QSize(512 * scale, 384 * scale));
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+              window().screen().ShownImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(LastChat(), "Screenshot saved to " + QDir::toNativeSeparators(folder.filePath(files[0])) + ".");
+
+    Press(Qt::Key_F12);
+    EXPECT_EQ(folder.entryList(QDir::Files).size(), 2) << "a second picture keeps the first";
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(Options, AScreenshotThatCannotBeWrittenSaysSoAndTheGameGoesOn) {
+    QFile blocker(QDir(client().programFolder()).filePath("screenshots"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    window().loop().RunPass();
+    Press(Qt::Key_F12);
+    EXPECT_EQ(LastChat(),
+              "The screenshot could not be saved in " +
+                  QDir::toNativeSeparators(QDir(client().programFolder()).filePath("screenshots")) + ".");
+    EXPECT_EQ(window().chatLog().LineColour(window().chatLog().LineCount() - 1), QColor(255, 0, 0));
+    window().loop().RunPass();
+    EXPECT_TRUE(state().GameActive);
+}
+
+TEST(ScreenshotNames, DateAndTimeInTheNameAndACountForTheSameSecond) {
+    const QDateTime when(QDate(2025, 3, 9), QTime(20, 15, 2));
+    EXPECT_EQ(ScreenshotFileName(when), "corvel-2025-03-09-201502.png");
+    EXPECT_EQ(ScreenshotFileName(when, 2), "corvel-2025-03-09-201502-2.png");
 }
 
 } // namespace
