@@ -1,5 +1,6 @@
 #include "game/GameActions.h"
 
+#include "game/GameWindow.h"
 #include "model/FixedText.h"
 #include "net/GameSenders.h"
 #include "net/ItemSenders.h"
@@ -26,6 +27,7 @@ void TryAttack(Client& client) {
     if (s.ControlHeld && own->AttackTick + ATTACK_INTERVAL_MS < now && own->AttackPose == 0) {
         own->AttackPose = 1;
         own->AttackTick = now;
+        client.gameWindow().sound().Play(SoundEffect::Swing);
         SendAttack(client);
     }
 }

@@ -12,6 +12,7 @@ void RegisterMapMessages(Client& client);
 void RegisterChatMessages(Client& client);
 void RegisterEditorMessages(Client& client);
 void RegisterItemMessages(Client& client);
+void RegisterSoundCues(Client& client);
 
 inline void RegisterAllMessages(Client& client) {
     RegisterAlertMessage(client);
@@ -21,6 +22,7 @@ inline void RegisterAllMessages(Client& client) {
     RegisterChatMessages(client);
     RegisterEditorMessages(client);
     RegisterItemMessages(client);
+    RegisterSoundCues(client);
 }
 
 } // namespace corvel

@@ -44,6 +44,7 @@ void Dispatcher::DispatchMessage(std::string_view message, MessageFields& fields
     for (std::size_t i = 0; i < name.size(); ++i) lower[i] = Lower(name[i]);
     const auto it = handlers_.find(std::string_view(lower.data(), name.size()));
     if (it == handlers_.end()) return;
+    if (watch_) watch_(it->first, fields);
     it->second(fields);
 }
 

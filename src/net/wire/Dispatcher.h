@@ -26,6 +26,11 @@ public:
 
     // Called with field 0 as received, for every dispatched message (the debug echo).
     void setEcho(std::function<void(std::string_view)> echo) { echo_ = std::move(echo); }
+    // Called with the lower-cased name and the fields of every message that has a
+    // handler, just before the handler runs, so the watcher sees the state the
+    // message is about to change (the sound effects listen here).
+    using Watch = std::function<void(std::string_view name, const MessageFields& fields)>;
+    void setWatch(Watch watch) { watch_ = std::move(watch); }
 
     // Splits the message into `fields` and runs the handler of its name.
     void DispatchMessage(std::string_view message, MessageFields& fields);
@@ -42,6 +47,7 @@ private:
     };
     std::unordered_map<std::string, MessageHandler, NameHash, std::equal_to<>> handlers_;
     std::function<void(std::string_view)> echo_;
+    Watch watch_;
 };
 
 // Cuts arriving bytes into messages and dispatches them, oldest first. Safe to
