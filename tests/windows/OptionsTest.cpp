@@ -117,8 +117,21 @@ TEST_F(Options, F12SavesTheMapViewAsShownAndSaysWhere) {
               window().screen().ShownImage().convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(LastChat(), "Screenshot saved to " + QDir::toNativeSeparators(folder.filePath(files[0])) + ".");
 
+    // At 2x the picture is the view as shown: every map pixel a 2 by 2 block.
+    SizeForScale(2);
+    ASSERT_EQ(window().screen().Scale(), 2);
+    window().loop().RunPass();
     Press(Qt::Key_F12);
-    EXPECT_EQ(folder.entryList(QDir::Files).size(), 2) << "a second picture keeps the first";
+    QStringList second = folder.entryList(QDir::Files);
+    ASSERT_EQ(second.size(), 2) << "a second picture keeps the first";
+    second.removeAll(files[0]);
+    ASSERT_EQ(second.size(), 1);
+    const QImage large = QImage(folder.filePath(second[0])).convertToFormat(QImage::Format_RGB32);
+    const QImage frame = window().display().BackBuffer().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(large.size(), QSize(1024, 768));
+    for (const QPoint at : {QPoint(0, 0), QPoint(100, 57), QPoint(511, 383)})
+        for (const QPoint d : {QPoint(0, 0), QPoint(1, 1)})
+            EXPECT_EQ(large.pixel(at * 2 + d), frame.pixel(at)) << at.x() << "," << at.y();
     EXPECT_TRUE(Sent().empty());
 }
 
