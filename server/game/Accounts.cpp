@@ -217,6 +217,7 @@ void Accounts::onDelAccount(Session& s, const MessageFields& f) {
             return ctx_.sendAlert(
                 session, store.unreachable() ? kUnreachableText
                                              : "The server could not delete your account, please try again.");
+        ctx_.storage().deleteAccount(account.id); // its characters here, when the store is shared
         qCInfo(lcServer) << "Account deleted:" << QString::fromStdString(account.name);
         ctx_.sendAlert(session, "Your account has been deleted.");
     });
@@ -244,6 +245,11 @@ void Accounts::onLogin(Session& s, const MessageFields& f) {
             return ctx_.sendAlert(session, kUnreachableText);
         }
         logOut(session);
+        // Its characters here need an owner in this world's own database.
+        if (!ctx_.storage().keepAccount(account.id, account.name)) {
+            store.releaseLogin(account.id);
+            return ctx_.sendAlert(session, "The server could not log you in, please try again.");
+        }
         session.failedLogins = 0;
         session.accountId = account.id;
         session.accountName = account.name;

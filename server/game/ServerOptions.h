@@ -14,6 +14,15 @@ namespace corvel::server {
 struct ServerOptions {
     QString dataDir;  // database and settings
     QString worldDir; // world.json and maps/, read on first start
+    // Where accounts live: the data folder's database (one world), or a PostgreSQL database
+    // several worlds share. The password is read from a file only the server's user may read.
+    enum class AccountStoreKind { Sqlite, Postgresql };
+    AccountStoreKind accountStore = AccountStoreKind::Sqlite;
+    QString postgresqlHost = QStringLiteral("localhost"); // a host, an address or a socket folder
+    int postgresqlPort = 5432;
+    QString postgresqlDatabase = QStringLiteral("corvel");
+    QString postgresqlUser = QStringLiteral("corvel");
+    QString postgresqlPasswordFile; // none: the server needs no password from this user
     HashCost hashCost = HashCost::Interactive();
     int maxConnections = 100;
     // Connections one address may hold at once: a household or a club behind one address

@@ -18,7 +18,7 @@
 #include "net/wire/MessageBuilder.h"
 #include "server/game/Features.h"
 #include "server/game/Log.h"
-#include "server/storage/SqliteAccountStore.h"
+#include "server/storage/OpenAccountStore.h"
 
 namespace corvel::server {
 
@@ -111,7 +111,8 @@ bool GameServer::start(QString& error) {
     }
     if (!world_.map(world_.start.map)) world_.start = {world_.maps.begin()->first, 0, 0};
     maps_ = PlaceMapObjects(world_);
-    accounts_ = std::make_unique<SqliteAccountStore>(db_);
+    accounts_ = OpenAccountStore(options_, db_, error);
+    if (!accounts_) return false;
     // A world is its data folder on its machine: the same one started again takes over what its
     // last run held, while worlds of one name on other folders never do.
     const QString self =
@@ -124,6 +125,10 @@ bool GameServer::start(QString& error) {
         if (!accounts_->renewLease(wallMs()))
             qCWarning(lcServer) << "Could not renew the lease of this world's logins";
     });
+    if (options_.accountStore != ServerOptions::AccountStoreKind::Sqlite) {
+        DropDeletedAccounts(db_, *accounts_);
+        every(60'000, [this] { DropDeletedAccounts(db_, *accounts_); });
+    }
 
     features_ = CreateFeatures(*this);
     every(std::int64_t{options_.autosaveSeconds} * 1000, [this] { saveStates(); });

@@ -275,6 +275,46 @@ bool Database::deleteAccount(std::int64_t id) {
     return s.run() && sqlite3_changes(db_) == 1;
 }
 
+std::vector<AccountRow> Database::allAccounts() {
+    std::vector<AccountRow> out;
+    Statement s(db_, "SELECT id, name, password_hash FROM accounts ORDER BY id");
+    while (s.step()) out.push_back(AccountRow{s.integer(0), s.text(1), s.text(2)});
+    return out;
+}
+
+bool Database::keepAccount(std::int64_t id, std::string_view name) {
+    Transaction t(*this);
+    Statement old(db_, "DELETE FROM accounts WHERE name = ?2 AND id <> ?1");
+    old.bind(1, id).bind(2, name);
+    Statement add(db_, "INSERT OR IGNORE INTO accounts(id, name, password_hash) VALUES (?1, ?2, '')");
+    add.bind(1, id).bind(2, name);
+    return old.run() && add.run() && t.commit();
+}
+
+std::vector<std::int64_t> Database::accountIds() {
+    std::vector<std::int64_t> out;
+    Statement s(db_, "SELECT id FROM accounts ORDER BY id");
+    while (s.step()) out.push_back(s.integer(0));
+    return out;
+}
+
+std::int64_t Database::highestAccountId() {
+    Statement s(db_, "SELECT MAX(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'accounts'), 0), "
+                     "COALESCE((SELECT MAX(id) FROM accounts), 0))");
+    return s.step() ? s.integer(0) : 0;
+}
+
+bool Database::hasOwnAccounts() {
+    Statement moved(db_, "SELECT 1 FROM settings WHERE key = 'accounts_moved'");
+    if (moved.step()) return false;
+    Statement s(db_, "SELECT 1 FROM accounts WHERE password_hash <> '' LIMIT 1");
+    return s.step();
+}
+
+bool Database::markAccountsMoved() {
+    return exec("INSERT OR REPLACE INTO settings(key, value) VALUES ('accounts_moved', '1')");
+}
+
 std::optional<CharacterRow> Database::readCharacter(Statement& s) {
     CharacterRow r;
     int c = 0;

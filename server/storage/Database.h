@@ -106,6 +106,18 @@ public:
     // False when the name is taken (or the write failed).
     bool createAccount(std::string_view name, std::string_view passwordHash);
     bool deleteAccount(std::int64_t id);
+    // Every account in the file (for moving them to a shared store).
+    std::vector<AccountRow> allAccounts();
+    // With a shared account store, the file keeps a row without a password for each account
+    // that played here, so its characters have an owner: made at login, under the shared id
+    // (a row of that name under another id was of a deleted account, and goes with its characters).
+    bool keepAccount(std::int64_t id, std::string_view name);
+    std::vector<std::int64_t> accountIds();
+    // The highest id an account of this file ever had, deleted ones included.
+    std::int64_t highestAccountId();
+    // Whether the file holds accounts of its own (with passwords) that were never moved away.
+    bool hasOwnAccounts();
+    bool markAccountsMoved();
 
     // Characters of an account by slot (index 0 is slot 1).
     std::array<std::optional<CharacterRow>, LIMIT_CHARACTERS> characters(std::int64_t accountId);

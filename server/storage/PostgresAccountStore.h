@@ -42,8 +42,10 @@ public:
     bool createAccount(std::string_view name, std::string_view passwordHash) override;
     bool deleteAccount(std::int64_t id) override;
     std::vector<std::int64_t> existingAccounts(const std::vector<std::int64_t>& ids) override;
-    // Copies an account as it is, keeping its id (for moving a world's accounts here).
-    bool copyAccount(const AccountRow& row);
+    // Copies one world's accounts and bans into this store, keeping their ids, with no id up to
+    // `highestId` given out again; all or nothing, and only into a store without accounts.
+    bool importAccounts(const std::vector<AccountRow>& accounts, const std::vector<BanRow>& bans,
+                        std::int64_t highestId, std::string& error);
 
     bool banAccount(std::int64_t accountId, std::string_view character, std::string_view bannedBy) override;
     bool accountBanned(std::int64_t accountId) override;

@@ -10,6 +10,7 @@
 
 #include "server/storage/AccountStore.h"
 #include "server/storage/Database.h"
+#include "server/storage/PostgresAccountStore.h"
 #include "server/storage/SqliteAccountStore.h"
 
 namespace corvel::server::testing {
@@ -40,7 +41,24 @@ private:
     std::string problem_;
 };
 
-using StoreBackends = ::testing::Types<SqliteBackend>;
+// A PostgreSQL server that scripts/test-postgresql starts for the suite, named by
+// CORVEL_TEST_PG_HOST (its socket folder), _PORT, _DATABASE and _USER; each test begins with
+// an empty schema. Without one the cases are skipped, unless CORVEL_TEST_PG_REQUIRED is set,
+// as it is where the server was started on purpose: then they fail.
+class PostgresBackend {
+public:
+    bool start();
+    std::string problem() const { return problem_; }
+    std::unique_ptr<AccountStore> open();
+    static bool Required() { return !qEnvironmentVariableIsEmpty("CORVEL_TEST_PG_REQUIRED"); }
+    static bool Configured() { return !qEnvironmentVariableIsEmpty("CORVEL_TEST_PG_HOST"); }
+    static PostgresAddress Address();
+
+private:
+    std::string problem_;
+};
+
+using StoreBackends = ::testing::Types<SqliteBackend, PostgresBackend>;
 
 struct BackendNames {
     template <typename T> static std::string GetName(int) {

@@ -10,6 +10,10 @@ namespace {
 template <typename Backend> class AccountStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if constexpr (std::is_same_v<Backend, PostgresBackend>) {
+            if (!PostgresBackend::Configured() && !PostgresBackend::Required())
+                GTEST_SKIP() << "no PostgreSQL server for this run (scripts/test-postgresql starts one)";
+        }
         ASSERT_TRUE(backend_.start()) << backend_.problem();
         a_ = backend_.open();
         b_ = backend_.open();
