@@ -50,14 +50,19 @@ TEST(Backup, CopyTakenWhilePlayersPlayStartsAServerThatKnowsThem) {
     QProcess process;
     process.start(ServerProgram(), {"--data", h.dataDir(), "--backup", backup});
     ASSERT_TRUE(process.waitForStarted());
-    QElapsedTimer timer;
+    QElapsedTimer timer, sinceMove;
     timer.start();
     int step = 0;
     while (process.state() != QProcess::NotRunning && timer.elapsed() < 20000) {
-        for (auto& p : players) p->send("playermove", {std::to_string(step % 2 == 0 ? 1 : 0), "1"});
+        // A step at most every 50 ms stays under the server's request cap, however long
+        // a busy machine makes the copy take.
+        if (step == 0 || sinceMove.elapsed() >= 50) {
+            for (auto& p : players) p->send("playermove", {std::to_string(step % 2 == 0 ? 1 : 0), "1"});
+            sinceMove.start();
+            ++step;
+        }
         h.server().saveAll();
         QTest::qWait(5);
-        ++step;
     }
     ASSERT_EQ(process.state(), QProcess::NotRunning);
     EXPECT_GT(step, 0);
