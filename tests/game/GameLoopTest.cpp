@@ -141,10 +141,18 @@ TEST_F(GameLoopTest, PassesDrawTheMapAndStandStillWhileAModalWindowIsOpen) {
     Feed(NumMsg("playermove", {2, 5, 6, 1, 1}));
     const std::int64_t before = loop().PassCount();
     QDialog modal(&window());
-    QTimer::singleShot(180, &modal, &QDialog::accept);
+    // Looked at while the window is still open: once it closes, a tick that was due in
+    // the same turn of a busy machine's event loop may run a pass before exec() returns.
+    std::int64_t passesWhileOpen = -1;
+    int offsetWhileOpen = 0;
+    QTimer::singleShot(180, &modal, [&] {
+        passesWhileOpen = loop().PassCount();
+        offsetWhileOpen = state().Players[2].YOffset;
+        modal.accept();
+    });
     modal.exec();
-    EXPECT_EQ(loop().PassCount(), before) << "no pass while the modal window was open";
-    EXPECT_EQ(state().Players[2].YOffset, -32);
+    EXPECT_EQ(passesWhileOpen, before) << "no pass while the modal window was open";
+    EXPECT_EQ(offsetWhileOpen, -32);
     EXPECT_TRUE(WaitFor([&] { return loop().PassCount() > before; }, 1000));
 }
 
