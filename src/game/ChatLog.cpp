@@ -5,7 +5,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "model/Codes.h"
+#include "model/Legibility.h"
 #include "platform/QtText.h"
 
 namespace corvel {
@@ -25,7 +25,7 @@ ChatLog::ChatLog(QWidget* parent) : QTextEdit(parent) {
 }
 
 void ChatLog::AddChatLine(std::string_view cp1252Text, long colourCode) {
-    const Rgb rgb = PaletteColor(colourCode);
+    const Rgb rgb = LegibleOn(PaletteColor(colourCode), BACKGROUND);
     QTextCharFormat format;
     format.setForeground(QColor(rgb.r, rgb.g, rgb.b));
     QTextCursor cursor(document());

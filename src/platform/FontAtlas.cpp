@@ -103,6 +103,7 @@ FontAtlas FontAtlas::Build() {
     const int h = atlas.cellHeight_;
     atlas.glyphs_.Reset(h);
     atlas.shadows_.Reset(h + 2);
+    atlas.outlines_.Reset(h + 2);
 
     // One glyph at a time onto a strip, the cell starting at MASK_ORIGIN so that
     // ink hanging over either side of the 8-pixel cell is kept.
@@ -133,6 +134,12 @@ FontAtlas FontAtlas::Build() {
             const std::uint32_t byTwo = r >= 2 ? ink[static_cast<std::size_t>(r - 2)] << 2 : 0;
             atlas.shadows_.Set(ch, r, byOne | byTwo);
         }
+        for (int r = 0; r < h + 2; ++r) {
+            std::uint32_t rows = 0; // ink rows r - 2 .. r, since outline row r lies over ink row r - 1
+            for (int k = r - 2; k <= r; ++k)
+                if (k >= 0 && k < h) rows |= ink[static_cast<std::size_t>(k)];
+            atlas.outlines_.Set(ch, r, rows | rows << 1 | rows >> 1);
+        }
     }
     return atlas;
 }
@@ -149,6 +156,12 @@ void FontAtlas::Draw(PixelView dst, int x, int y, std::string_view text, std::ui
 void FontAtlas::DrawShadowed(PixelView dst, int x, int y, std::string_view text, std::uint32_t colour,
                              std::uint32_t shadow) const {
     shadows_.Paint(dst, x, y, text, shadow);
+    glyphs_.Paint(dst, x, y, text, colour);
+}
+
+void FontAtlas::DrawOutlined(PixelView dst, int x, int y, std::string_view text, std::uint32_t colour,
+                             std::uint32_t outline) const {
+    outlines_.Paint(dst, x, y - 1, text, outline);
     glyphs_.Paint(dst, x, y, text, colour);
 }
 

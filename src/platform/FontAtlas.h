@@ -37,6 +37,11 @@ public:
     // text are painted first, as one pass over pre-combined masks.
     void DrawShadowed(PixelView dst, int x, int y, std::string_view text, std::uint32_t colour,
                       std::uint32_t shadow) const;
+    // The same text ringed on every side, corners included, by a one-pixel
+    // line in `outline`: whatever lies behind, each glyph pixel touches only
+    // its own colour and the outline's.
+    void DrawOutlined(PixelView dst, int x, int y, std::string_view text, std::uint32_t colour,
+                      std::uint32_t outline) const;
 
     // The glyph mask of one byte: bit b of row r is set when the pixel at
     // (cell left + b - MASK_ORIGIN, cell top + r) is painted.
@@ -58,7 +63,8 @@ private:
     int cellHeight_ = 0;
     int ascent_ = 0;
     MaskSet glyphs_;
-    MaskSet shadows_; // the union of each glyph moved by (+1, +1) and (+2, +2)
+    MaskSet shadows_;  // the union of each glyph moved by (+1, +1) and (+2, +2)
+    MaskSet outlines_; // each glyph grown by a pixel every way, starting a row above it
 };
 
 } // namespace corvel

@@ -180,6 +180,10 @@ void Display::DrawShadowText(int x, int y, std::string_view cp1252Text, Rgb colo
     font_.DrawShadowed(backView_, x, y, cp1252Text, OpaquePixel(colour), OpaquePixel({0, 0, 0}));
 }
 
+void Display::DrawOutlinedText(int x, int y, std::string_view cp1252Text, Rgb colour, Rgb outline) {
+    font_.DrawOutlined(backView_, x, y, cp1252Text, OpaquePixel(colour), OpaquePixel(outline));
+}
+
 void Display::DrawText(int x, int y, std::string_view cp1252Text, Rgb colour) {
     font_.Draw(backView_, x, y, cp1252Text, OpaquePixel(colour));
 }

@@ -81,6 +81,8 @@ public:
     // The back buffer's pixels for drawing that is not cells or text (the sky);
     // empty before the display is created. Valid until the next BeginFrame().
     PixelView BackPixels() const { return backView_; }
+    // Text ringed by a one-pixel outline (names on the map).
+    void DrawOutlinedText(int x, int y, std::string_view cp1252Text, Rgb colour, Rgb outline);
 
 private:
     QString folder_;

@@ -1,8 +1,12 @@
 #include "render/FrameComposer.h"
 
+#include <algorithm>
+
 #include "model/Codes.h"
+#include "model/Legibility.h"
 #include "platform/FontAtlas.h"
 #include "render/Display.h"
+#include "render/NameLayout.h"
 #include "render/SpriteFrame.h"
 
 namespace corvel {
@@ -10,7 +14,6 @@ namespace corvel {
 namespace {
 
 constexpr int kCharacterLift = 4;
-constexpr int kNameRise = 20;
 constexpr int kTypedLineY = 364;
 constexpr int kMapNameY = 1;
 constexpr int kLetterInset = 8;
@@ -57,15 +60,19 @@ struct Walker {
     std::int64_t attackTick;
 };
 
+// Where a character's sprite is drawn: 4 pixels above its cell, but on the top row the whole cell stays in
+// view.
+int DrawnY(int y, int yOffset) {
+    return std::max(0, y * TILE_SIZE + yOffset - kCharacterLift);
+}
+
 void DrawWalker(Display& display, const Walker& w, std::int64_t now) {
     if (!OnMap(w.x, w.y)) return;
     const int frame = ChooseSpriteFrame(w.dir, w.xOffset, w.yOffset, w.attackPose, w.attackTick, now);
     const auto cell = SpriteCell(w.sprite, w.dir, frame);
     if (!cell) return;
-    const int px = w.x * TILE_SIZE + w.xOffset;
-    int py = w.y * TILE_SIZE + w.yOffset - kCharacterLift;
-    if (py < 0) py = 0; // on the top row the whole cell stays in view
-    display.CopyCell(SheetKind::Sprites, *cell, px, py, BlitMode::Keyed);
+    display.CopyCell(SheetKind::Sprites, *cell, w.x * TILE_SIZE + w.xOffset, DrawnY(w.y, w.yOffset),
+                     BlitMode::Keyed);
 }
 
 void DrawMapNpc(Display& display, const ClientState& state, long slot, std::int64_t now) {
@@ -82,12 +89,30 @@ void DrawPlayer(Display& display, const PlayerRecord& p, std::int64_t now) {
     DrawWalker(display, {p.Sprite, p.X, p.Y, p.Dir, p.XOffset, p.YOffset, p.AttackPose, p.AttackTick}, now);
 }
 
-void DrawPlayerName(Display& display, const PlayerRecord& p) {
-    if (!OnMap(p.X, p.Y)) return;
-    const std::string_view name = TrimBlanks(p.Name.raw());
-    const int x = p.X * TILE_SIZE + p.XOffset + TILE_SIZE / 2 - static_cast<int>(name.size()) * 4;
-    const int y = p.Y * TILE_SIZE + p.YOffset - kNameRise;
-    display.DrawShadowText(x, y, name, PaletteColor(static_cast<int>(NameColor(p.Access, p.Flagged))));
+void DrawPlayerName(Display& display, NameLayout& layout, const PlayerRecord& p) {
+    if (!OnMap(p.X, p.Y) || TrimBlanks(p.Name.raw()).empty()) return;
+    const TextPlace place = layout.PlaceName(p.X * TILE_SIZE + p.XOffset, p.Y * TILE_SIZE + p.YOffset,
+                                             DrawnY(p.Y, p.YOffset), TrimBlanks(p.Name.raw()));
+    if (!place.shown) return;
+    // Outlined, so the name reads on any ground: grass, water, a dark cave.
+    const Rgb colour = PaletteColor(static_cast<int>(NameColor(p.Access, p.Flagged)));
+    display.DrawOutlinedText(place.x, place.y, place.text, colour, OutlineFor(colour));
+}
+
+// Everything names and the map name must keep clear of.
+void AddObstacles(NameLayout& layout, const ClientState& state) {
+    for (const MapItemRecord& item : state.MapItems)
+        if (item.Num > 0 && OnMap(item.X, item.Y)) layout.AddItem(item.X * TILE_SIZE, item.Y * TILE_SIZE);
+    for (long i = MapNpcTable::first(); i <= MapNpcTable::last(); ++i) {
+        if (!MapNpcIsDrawn(state, i)) continue;
+        const MapNpcRecord& n = state.MapNpcs[i];
+        if (OnMap(n.X, n.Y)) layout.AddCharacter(n.X * TILE_SIZE + n.XOffset, DrawnY(n.Y, n.YOffset));
+    }
+    for (long i = PlayerTable::first(); i <= PlayerTable::last(); ++i) {
+        if (!PlayerIsDrawn(state, i)) continue;
+        const PlayerRecord& p = state.Players[i];
+        if (OnMap(p.X, p.Y)) layout.AddCharacter(p.X * TILE_SIZE + p.XOffset, DrawnY(p.Y, p.YOffset));
+    }
 }
 
 // The map editor's letter and colour for a tile attribute; no letter for None or an unknown code.
@@ -125,11 +150,12 @@ void DrawEditorLetters(Display& display, const ClientState& state) {
     }
 }
 
-void DrawMapName(Display& display, const ClientState& state) {
-    const std::string_view name = TrimBlanks(state.CurrentMap.Name.raw());
-    const int x = MAP_VIEW_WIDTH / 2 - static_cast<int>(name.size() / 2) * FontAtlas::ADVANCE;
+void DrawMapName(Display& display, NameLayout& layout, const ClientState& state) {
+    const int bottom = kTypedLineY - display.Font().cellHeight() - NameLayout::INK_MARGIN;
+    const TextPlace place = layout.PlaceMapName(TrimBlanks(state.CurrentMap.Name.raw()), kMapNameY, bottom);
+    if (!place.shown) return;
     const ColorCode colour = state.CurrentMap.Moral == 0 ? ColorCode::LightRed : ColorCode::White;
-    display.DrawShadowText(x, kMapNameY, name, PaletteColor(static_cast<int>(colour)));
+    display.DrawShadowText(place.x, place.y, place.text, PaletteColor(static_cast<int>(colour)));
 }
 
 } // namespace
@@ -162,8 +188,10 @@ void ComposeFrame(Display& display, const ClientState& state, const FrameContext
     DrawSky(display.BackPixels(), context.sky, context.now);
     display.SetShade({});
 
+    NameLayout layout(display.Font().cellHeight());
+    AddObstacles(layout, state);
     for (long i = PlayerTable::first(); i <= PlayerTable::last(); ++i)
-        if (PlayerIsDrawn(state, i)) DrawPlayerName(display, state.Players[i]);
+        if (PlayerIsDrawn(state, i)) DrawPlayerName(display, layout, state.Players[i]);
     if (context.editorLetters) DrawEditorLetters(display, state);
     // A line wider than the view shows its end, where the typing happens.
     constexpr std::size_t kShown = MAP_VIEW_WIDTH / FontAtlas::ADVANCE;
@@ -171,7 +199,7 @@ void ComposeFrame(Display& display, const ClientState& state, const FrameContext
     if (typed.size() > kShown) typed.remove_prefix(typed.size() - kShown);
     const ColorCode typedColour = context.typedLineFull ? ColorCode::Yellow : ColorCode::White;
     display.DrawShadowText(0, kTypedLineY, typed, PaletteColor(static_cast<int>(typedColour)));
-    DrawMapName(display, state);
+    DrawMapName(display, layout, state);
 }
 
 void ExpireAttackPoses(ClientState& state, std::int64_t now) {

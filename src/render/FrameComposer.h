@@ -33,9 +33,12 @@ struct FrameContext {
 
 // Composes the whole map view on the display's back buffer, bottom to top:
 // ground, animation or mask, items, NPCs, players (ascending slot), fringe,
-// the sky (night, rain, snow, lightning; see Sky.h), player names, editor letters, typed line (its end, when
-// it is wider than the view), map name. Reads the state only; anything out of range (slots, numbers beyond
-// the sheets, coordinates off the map, directions outside 0..3) draws nothing.
+// the sky (night, rain, snow, lightning; see Sky.h), player names, editor
+// letters, typed line (its end, when it is wider than the view), map name.
+// Names and the map name are placed by NameLayout so that they never cover a
+// character nor leave the view. Reads the state only; anything out of range
+// (slots, numbers beyond the sheets, coordinates off the map, directions
+// outside 0..3) draws nothing.
 void ComposeFrame(Display& display, const ClientState& state, const FrameContext& context);
 
 // Ends the attack pose of every character a frame draws once a second has

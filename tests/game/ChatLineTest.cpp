@@ -2,6 +2,7 @@
 
 #include "game/ChatLine.h"
 #include "game/ChatLog.h"
+#include "model/Legibility.h"
 #include "platform/Keyboard.h"
 #include "tests/game/PlayFixture.h"
 
@@ -176,7 +177,7 @@ TEST_F(ChatLine, EveryRuleSendsShowsAndLeavesWhatItShould) {
         EXPECT_EQ(shownTexts, expectedTexts);
         for (std::size_t i = 0; i < row.shown.size() && linesBefore + static_cast<int>(i) < log.LineCount();
              ++i) {
-            const Rgb c = PaletteColor(row.shown[i].colour);
+            const Rgb c = LegibleOn(PaletteColor(row.shown[i].colour), ChatLog::BACKGROUND);
             EXPECT_EQ(log.LineColour(linesBefore + static_cast<int>(i)), QColor(c.r, c.g, c.b)) << i;
         }
         EXPECT_EQ(state().TypedLine, row.left);

@@ -15,7 +15,7 @@ TEST_F(RenderTest, OutOfRangeObjectsDrawNothing) {
     const QImage baseAnim = Compose(100000, 1).copy();
     ASSERT_EQ(base, baseAnim);
     // Player 3, "Ann" at (4, 4): its name would be drawn at (132, 108).
-    const QImage withName = WithShadowText(base, 132, 108, "Ann", ToQRgb(PaletteColor(6)));
+    const QImage withName = WithOutlinedText(base, 132, 108, "Ann", ToQRgb(PaletteColor(6)), kBlack);
 
     enum Object { Player, Item, Npc, Tiles };
     using Spoil = void (*)(ClientState&);

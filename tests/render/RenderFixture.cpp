@@ -84,4 +84,26 @@ QImage RenderTest::WithShadowText(const QImage& base, int x, int y, std::string_
     return out;
 }
 
+QImage RenderTest::WithOutlinedText(const QImage& base, int x, int y, std::string_view text, QRgb colour,
+                                    QRgb outline) const {
+    QImage out = base.copy();
+    const FontAtlas& font = display->Font();
+    const auto paint = [&](int ox, int oy, QRgb c) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            for (int r = 0; r < font.cellHeight(); ++r) {
+                const std::uint32_t bits = font.maskRow(static_cast<unsigned char>(text[i]), r);
+                for (int b = 0; b < 32; ++b) {
+                    const int px = ox + static_cast<int>(i) * 8 + b - FontAtlas::MASK_ORIGIN, py = oy + r;
+                    if ((bits >> b & 1u) && out.rect().contains(px, py)) out.setPixel(px, py, c);
+                }
+            }
+        }
+    };
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0) paint(x + dx, y + dy, outline);
+    paint(x, y, colour);
+    return out;
+}
+
 } // namespace corvel::test

@@ -63,6 +63,9 @@ protected:
     // The image of `base` with a shadowed text painted as the glyph masks say:
     // black at +2 and +1, then the colour.
     QImage WithShadowText(const QImage& base, int x, int y, std::string_view text, QRgb colour) const;
+    // The same with a one-pixel outline all round (names on the map).
+    QImage WithOutlinedText(const QImage& base, int x, int y, std::string_view text, QRgb colour,
+                            QRgb outline) const;
 
     QTemporaryDir dir;
     ScriptedDialogService dialogs;

@@ -56,7 +56,7 @@ TEST_F(RenderTest, ShadowTextIsBlackAtPlusTwoAndPlusOneThenTheColour) {
     EXPECT_GT(shadow, 10);
 }
 
-TEST_F(RenderTest, NameIsCentredAboveTheSprite) {
+TEST_F(RenderTest, NameIsCentredAboveTheSpriteInsideItsOutline) {
     PlayerRecord& p = AddPlayer(2, "  Bob  ", 3, 5, 99); // sprite beyond the sheet: the name alone
     p.XOffset = 0;
     const QImage base = [&] {
@@ -66,20 +66,24 @@ TEST_F(RenderTest, NameIsCentredAboveTheSprite) {
     p.Name = " Bob";
     const QImage& frame = Compose();
     // x = 96 + 16 - 3 * 4 = 100; y = 160 - 20 = 140.
-    EXPECT_EQ(frame, WithShadowText(base, 100, 140, "Bob", Colour(ColorCode::Brown)));
+    EXPECT_EQ(frame, WithOutlinedText(base, 100, 140, "Bob", Colour(ColorCode::Brown), kBlack));
     const int left = LeftmostOf(frame, Colour(ColorCode::Brown));
     EXPECT_GE(left, 100);
     EXPECT_LT(left, 104);
-    EXPECT_EQ(LeftmostOf(frame, kBlack), left + 1); // the nearer shadow starts one pixel to the right
+    EXPECT_EQ(LeftmostOf(frame, kBlack), left - 1); // the outline starts one pixel to the left
 }
 
-TEST_F(RenderTest, NameColourByAccessAndFlag) {
+TEST_F(RenderTest, NameColourByAccessAndFlagWithAnOutlineThatContrasts) {
+    const QRgb white = qRgb(255, 255, 255);
     const struct {
         int access, flagged;
         ColorCode colour;
-    } cases[] = {{0, 0, ColorCode::Brown},   {1, 0, ColorCode::DarkGrey},     {2, 0, ColorCode::Cyan},
-                 {3, 0, ColorCode::Blue},    {4, 0, ColorCode::LightMagenta}, {5, 0, ColorCode::Black},
-                 {200, 0, ColorCode::Black}, {0, 1, ColorCode::LightRed},     {5, 3, ColorCode::LightRed}};
+        QRgb outline;
+    } cases[] = {{0, 0, ColorCode::Brown, kBlack},        {1, 0, ColorCode::DarkGrey, kBlack},
+                 {2, 0, ColorCode::Cyan, white},          {3, 0, ColorCode::Blue, white},
+                 {4, 0, ColorCode::LightMagenta, kBlack}, {5, 0, ColorCode::Black, white},
+                 {200, 0, ColorCode::Black, white},       {0, 1, ColorCode::LightRed, kBlack},
+                 {5, 3, ColorCode::LightRed, kBlack}};
     PlayerRecord& p = AddPlayer(2, "", 3, 5, 99);
     const QImage base = Compose().copy();
     p.Name = "Wim";
@@ -87,19 +91,66 @@ TEST_F(RenderTest, NameColourByAccessAndFlag) {
         SCOPED_TRACE(testing::Message() << "access " << c.access << " flagged " << c.flagged);
         p.Access = static_cast<std::uint8_t>(c.access);
         p.Flagged = static_cast<std::uint8_t>(c.flagged);
-        EXPECT_EQ(Compose(), WithShadowText(base, 100, 140, "Wim", Colour(c.colour)));
+        EXPECT_EQ(Compose(), WithOutlinedText(base, 100, 140, "Wim", Colour(c.colour), c.outline));
     }
 }
 
-TEST_F(RenderTest, NamesOnTheTopRowAreClippedNotWrapped) {
-    AddPlayer(2, "Topper", 8, 0, 99);
-    const QImage base = [&] {
-        state.Players[2].Name = "";
-        return Compose().copy();
-    }();
-    state.Players[2].Name = "Topper";
-    // y = -20: only the glyph rows below the top edge show.
-    EXPECT_EQ(Compose(), WithShadowText(base, 256 + 16 - 24, -20, "Topper", Colour(ColorCode::Brown)));
+// Where a name goes when its usual place above the character would leave the
+// view or cover another character or name; the sprites stay whole.
+TEST_F(RenderTest, NamesKeepInsideTheViewAndOffOtherCharacters) {
+    const int line = display->Font().cellHeight();
+    state.Npcs[1].Sprite = 1;
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, int>> players; // cells of players 2, 3...
+        std::vector<std::pair<int, int>> npcs;
+        std::vector<std::string> names;
+        std::vector<std::pair<int, int>> expected; // where each name is drawn
+    } cases[] = {
+        {"top row: below the character", {{8, 0}}, {}, {"Topper"}, {{248, 33}}},
+        {"right edge: pulled back in", {{15, 5}}, {}, {"Farthest12"}, {{430, 140}}},
+        {"left edge: pulled back in", {{0, 5}}, {}, {"Farthest12"}, {{1, 140}}},
+        {"two neighbours: the second one line up",
+         {{5, 5}, {6, 5}},
+         {},
+         {"Robin", "Alice"},
+         {{156, 140}, {188, 140 - line}}},
+        {"a slime above: below the character", {{5, 5}}, {{5, 4}}, {"Robin"}, {{156, 189}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.Players = {};
+        state.MapNpcs = {};
+        AddPlayer(1, "", 0, 11, 99);
+        // Players draw no sprite here (beyond the sheet), so the frame differs from the base by the names
+        // alone.
+        for (std::size_t i = 0; i < c.players.size(); ++i)
+            AddPlayer(static_cast<long>(i + 2), "", c.players[i].first, c.players[i].second, 99);
+        for (std::size_t i = 0; i < c.npcs.size(); ++i) {
+            MapNpcRecord& n = state.MapNpcs[static_cast<long>(i + 1)];
+            n.Num = 1;
+            n.X = static_cast<std::uint8_t>(c.npcs[i].first);
+            n.Y = static_cast<std::uint8_t>(c.npcs[i].second);
+        }
+        const QImage base = Compose().copy();
+        QImage expected = base;
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            state.Players[static_cast<long>(i + 2)].Name = c.names[i];
+            expected = WithOutlinedText(expected, c.expected[i].first, c.expected[i].second, c.names[i],
+                                        Colour(ColorCode::Brown), kBlack);
+        }
+        const QImage& frame = Compose();
+        EXPECT_EQ(frame, expected);
+        // Not one pixel of any sprite changed under the names.
+        auto unchanged = [&](int px, int py) {
+            for (int y = std::max(0, py); y < py + 32; ++y)
+                for (int x = px; x < px + 32; ++x)
+                    if (Px(frame, x, y) != Px(base, x, y)) return false;
+            return true;
+        };
+        for (const auto& [x, y] : c.npcs)
+            EXPECT_TRUE(unchanged(x * 32, std::max(0, y * 32 - 4))) << x << "," << y;
+    }
 }
 
 TEST_F(RenderTest, MapNameCentredInItsMoralColour) {
@@ -117,6 +168,19 @@ TEST_F(RenderTest, MapNameCentredInItsMoralColour) {
     }
     state.CurrentMap.Name = "Moors"; // an odd length: x = 256 - 2 * 8
     EXPECT_EQ(Compose(), WithShadowText(base, 240, 1, "Moors", Colour(ColorCode::LightRed)));
+}
+
+TEST_F(RenderTest, MapNameMovesToTheBottomOffACharacterAndWaitsWhenBothAreTaken) {
+    const int bottom = 364 - display->Font().cellHeight() - 2;
+    AddPlayer(2, "P", 7, 0, 0); // under the map name's place at the top
+    const QImage base = Compose().copy();
+    state.CurrentMap.Name = "Dusk";
+    EXPECT_EQ(Compose(), WithShadowText(base, 240, bottom, "Dusk", Colour(ColorCode::LightRed)));
+    AddPlayer(3, "Q", 8, 11, 0); // and one under its place at the bottom
+    state.CurrentMap.Name = "";
+    const QImage both = Compose().copy();
+    state.CurrentMap.Name = "Dusk";
+    EXPECT_EQ(Compose(), both) << "left out while both places are taken";
 }
 
 TEST_F(RenderTest, EditorLettersByAttributeOnlyWhileEditing) {
@@ -160,13 +224,13 @@ TEST_F(RenderTest, TypedLineAtTheBottomInWhite) {
 
 // Every layer of text in its order: names, letters, typed line, map name on top.
 TEST_F(RenderTest, TextLayersStackInOrder) {
-    AddPlayer(2, "", 7, 1, 99);
+    AddPlayer(2, "", 3, 1, 99);
     const QImage base = Compose().copy();
-    state.Players[2].Name = "Lonely"; // x = 224 + 16 - 24 = 216, y = 12
+    state.Players[2].Name = "Lonely"; // x = 96 + 16 - 24 = 88, y = 12
     state.CurrentMap.Tile.at(7, 0).Type = 1;
     state.MapEditing = true;
     state.CurrentMap.Name = "Dusk";
-    QImage expected = WithShadowText(base, 216, 12, "Lonely", Colour(ColorCode::Brown));
+    QImage expected = WithOutlinedText(base, 88, 12, "Lonely", Colour(ColorCode::Brown), kBlack);
     expected = WithShadowText(expected, 232, 8, "B", Colour(ColorCode::LightRed));
     expected = WithShadowText(expected, 240, 1, "Dusk", Colour(ColorCode::LightRed));
     EXPECT_EQ(Compose(), expected);

@@ -1,0 +1,90 @@
+#include "render/NameLayout.h"
+
+#include <algorithm>
+
+#include "platform/FontAtlas.h"
+
+namespace corvel {
+
+namespace {
+
+// What covering costs: a character worst, then another name, then an item.
+constexpr int kCoversCharacter = 100;
+constexpr int kCoversName = 50;
+constexpr int kCoversItem = 5;
+constexpr int kNameRise = 20; // a name's top above its character's cell
+
+template <std::size_t N> void Push(std::array<ViewBox, N>& boxes, std::size_t& count, ViewBox box) {
+    if (count < N) boxes[count++] = box;
+}
+
+} // namespace
+
+void NameLayout::AddCharacter(int drawnX, int drawnY) {
+    Push(characters_, characterCount_, {drawnX, drawnY, TILE_SIZE, TILE_SIZE});
+}
+
+void NameLayout::AddItem(int x, int y) {
+    Push(items_, itemCount_, {x, y, TILE_SIZE, TILE_SIZE});
+}
+
+ViewBox NameLayout::TextBox(int x, int y, std::size_t length) const {
+    // The outline's pixel around the glyphs; the cell's lowest row is left to descenders,
+    // so a name in its usual place just touches nothing of the sprite below it.
+    return {x - 1, y - 1, static_cast<int>(length) * FontAtlas::ADVANCE + INK_MARGIN, lineHeight_};
+}
+
+int NameLayout::Cost(const ViewBox& box, const ViewBox& own) const {
+    int cost = 0;
+    for (std::size_t i = 0; i < characterCount_; ++i)
+        if (characters_[i].Overlaps(box) && !(characters_[i].x == own.x && characters_[i].y == own.y))
+            cost += kCoversCharacter;
+    for (std::size_t i = 0; i < nameCount_; ++i)
+        if (names_[i].Overlaps(box)) cost += kCoversName;
+    for (std::size_t i = 0; i < itemCount_; ++i)
+        if (items_[i].Overlaps(box)) cost += kCoversItem;
+    return cost;
+}
+
+TextPlace NameLayout::PlaceName(int cellX, int cellY, int drawnY, std::string_view name) {
+    // A character whose walking offsets put it off the view has no name on it either.
+    if (cellX <= -TILE_SIZE || cellX >= MAP_VIEW_WIDTH || cellY <= -TILE_SIZE || cellY >= MAP_VIEW_HEIGHT)
+        return {0, 0, {}, false};
+    constexpr std::size_t kFits = (MAP_VIEW_WIDTH - INK_MARGIN) / FontAtlas::ADVANCE;
+    if (name.size() > kFits) name = name.substr(0, kFits);
+    const int width = static_cast<int>(name.size()) * FontAtlas::ADVANCE;
+    const int centred = cellX + TILE_SIZE / 2 - static_cast<int>(name.size()) * 4;
+    const int x = std::clamp(centred, 1, MAP_VIEW_WIDTH - width - INK_MARGIN);
+    const int above = cellY - kNameRise;
+    const int below = drawnY + TILE_SIZE + 1; // the outline's top row just under the sprite
+    const int step = lineHeight_;
+    const int candidates[] = {above, above - step, below, below + step};
+    const ViewBox own{cellX, drawnY, TILE_SIZE, TILE_SIZE};
+
+    int bestY = 0, bestCost = -1;
+    for (int y : candidates) {
+        const ViewBox box = TextBox(x, y, name.size());
+        if (!box.Inside()) continue;
+        const int cost = Cost(box, own);
+        if (bestCost < 0 || cost < bestCost) bestY = y, bestCost = cost;
+        if (cost == 0) break;
+    }
+    // Nowhere inside at all (the view is smaller than a name and a character): keep it on the view.
+    if (bestCost < 0) bestY = std::clamp(above, 1, MAP_VIEW_HEIGHT - lineHeight_ - INK_MARGIN);
+    Push(names_, nameCount_, TextBox(x, bestY, name.size()));
+    return {x, bestY, name, true};
+}
+
+TextPlace NameLayout::PlaceMapName(std::string_view name, int topY, int bottomY) {
+    constexpr std::size_t kFits = MAP_VIEW_WIDTH / FontAtlas::ADVANCE;
+    if (name.size() > kFits) name = name.substr(0, kFits);
+    const int x = std::max(0, MAP_VIEW_WIDTH / 2 - static_cast<int>(name.size() / 2) * FontAtlas::ADVANCE);
+    for (int y : {topY, bottomY}) {
+        constexpr ViewBox kNoOwner{-4 * TILE_SIZE, -4 * TILE_SIZE, 0, 0};
+        // Items may lie under it, as they always could; characters and names may not.
+        if (Cost(TextBox(x, y, name.size()), kNoOwner) < kCoversName) return {x, y, name, true};
+    }
+    return {x, topY, name, false};
+}
+
+} // namespace corvel
