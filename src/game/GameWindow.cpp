@@ -461,18 +461,41 @@ bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     // A key the focused control leaves alone travels on to its parents; it is
     // handled here once, where it first arrives.
-    if (watched != FirstKeyReceiver() || InPanel(watched)) return false;
+    if (watched != FirstKeyReceiver()) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     // The map editor's controls keep the keys they work with (the tile sheet's arrows...).
     if (type == QEvent::KeyPress && editors_ && editors_->KeepsKey(QApplication::focusWidget(), key))
         return false;
+    const bool inPanel = InPanel(watched);
+    if (inPanel && PanelKeepsKey(key)) return false;
     if (type == QEvent::KeyPress) {
         OnKeyDown(key);
         OnKeyPress(key);
     } else {
         OnKeyUp(key);
     }
-    return false;
+    // The side panels see the arrows too (their list follows them); every other
+    // key was the game's alone: Enter picks up rather than pressing a link again.
+    return inPanel && !IsArrow(key.key());
+}
+
+bool GameWindow::IsArrow(int key) {
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+}
+
+bool GameWindow::PanelKeepsKey(const QKeyEvent& key) const {
+    switch (key.key()) {
+    case Qt::Key_Escape: // closes the panel
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    case Qt::Key_Space:
+        // Presses the focused link, but only while no chat line is being typed: a
+        // blank there would be trimmed away anyway, a blank inside a line is the line's.
+        return client_.state().TypedLine.empty();
+    default:
+        return false;
+    }
 }
 
 void GameWindow::OnKeyDown(const QKeyEvent& key) {

@@ -131,8 +131,12 @@ private:
     void OnKeyPress(const QKeyEvent& key);
     // Where a key typed now arrives first, if it arrives in this window.
     QObject* FirstKeyReceiver();
-    // A control of a panel over the side panel (a list, its buttons) keeps the keys typed into it.
+    // Whether a receiver is a control of a panel over the side panel (a list, its buttons).
     bool InPanel(const QObject* receiver) const;
+    // The keys a side panel's control keeps from the game: Esc, Tab, and Space
+    // on an empty chat line. Every other key reaches the game from a panel too.
+    bool PanelKeepsKey(const QKeyEvent& key) const;
+    static bool IsArrow(int key);
 
     Client& client_;
     ClientExit exit_;

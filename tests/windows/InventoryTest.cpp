@@ -138,20 +138,38 @@ TEST_F(Inventory, DropWindowCancelsWithEscAndEachOpeningStartsAtOne) {
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(Inventory, ThePanelKeepsItsKeysAndEscHidesIt) {
+// The window sees every key first, as if it previewed its controls' keys:
+// with the panel open the arrows walk (and move the list too), Control
+// attacks, Enter picks up and letters go to the chat line.
+TEST_F(Inventory, KeysReachTheGameWithThePanelOpenAndEscHidesIt) {
     GiveInventory({{1, 7, 0}, {2, 7, 0}});
     Click("picInventory");
     ASSERT_EQ(window().focusWidget(), &list());
-    QTest::keyClick(&list(), Qt::Key_Down);
-    EXPECT_EQ(list().currentRow(), 1);
-    EXPECT_FALSE(state().KeyDownHeld) << "the arrow moves the selection, not the character";
-    QTest::keyClicks(&list(), QStringLiteral("ab"));
-    EXPECT_TRUE(state().TypedLine.empty());
-    // Tab reaches the three buttons; Space presses one.
+    QTest::keyPress(&list(), Qt::Key_Down);
+    EXPECT_TRUE(state().KeyDownHeld) << "the arrow walks";
+    EXPECT_EQ(list().currentRow(), 1) << "and the list follows it";
+    QTest::keyRelease(&list(), Qt::Key_Down);
+    EXPECT_FALSE(state().KeyDownHeld);
+    QTest::keyPress(&list(), Qt::Key_Control);
+    EXPECT_TRUE(state().ControlHeld);
+    QTest::keyRelease(&list(), Qt::Key_Control);
+    tc.clock.advance(1000);
+    QTest::keyClick(&list(), Qt::Key_Return);
+    EXPECT_EQ(Sent(), std::vector<std::string>{Wire({"mapgetitem"})});
+    QTest::keyClicks(&list(), QStringLiteral("a b"));
+    EXPECT_EQ(state().TypedLine, "a b");
+    QTest::keyClick(&list(), Qt::Key_Return);
+    EXPECT_TRUE(state().TypedLine.empty()) << "Enter sent the line";
+    Sent();
+
+    // Tab reaches the three buttons; Space presses one while no line is typed, Enter never does.
     QTest::keyClick(&list(), Qt::Key_Tab);
-    EXPECT_EQ(window().focusWidget()->objectName(), QStringLiteral("lblUseItem"));
+    ASSERT_EQ(window().focusWidget()->objectName(), QStringLiteral("lblUseItem"));
     QTest::keyClick(window().focusWidget(), Qt::Key_Space);
     EXPECT_EQ(Sent(), (std::vector<std::string>{Wire({"USEITEM", "2"})}));
+    tc.clock.advance(1000);
+    QTest::keyClick(window().focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Sent(), std::vector<std::string>{Wire({"mapgetitem"})});
     QTest::keyClick(window().focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(InGame("picInv")->isVisible());
     EXPECT_EQ(window().focusWidget(), &window()) << "the keys go back to the game";

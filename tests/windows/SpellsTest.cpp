@@ -79,12 +79,13 @@ TEST_F(Spells, CastAsksOnceASecondAndHoldsTheCharacterStill) {
 TEST_F(Spells, ThePanelIsUsableByKeyboard) {
     FeedSpells("4");
     ASSERT_EQ(window().focusWidget(), &list());
-    QTest::keyClick(&list(), Qt::Key_Down);
-    EXPECT_FALSE(state().KeyDownHeld);
+    QTest::keyPress(&list(), Qt::Key_Down);
+    EXPECT_TRUE(state().KeyDownHeld) << "the arrow walks with the spell list open";
+    QTest::keyRelease(&list(), Qt::Key_Down);
     QTest::keyClick(&list(), Qt::Key_Tab);
     ASSERT_EQ(window().focusWidget()->objectName(), QStringLiteral("lblCast"));
     tc.clock.advance(2000);
-    QTest::keyClick(window().focusWidget(), Qt::Key_Return);
+    QTest::keyClick(window().focusWidget(), Qt::Key_Space);
     EXPECT_EQ(Sent(), std::vector<std::string>{Wire({"cast", "2"})});
     for (const char* name : {"lblCast", "lblSpellsCancel"})
         EXPECT_EQ(InGame<QAbstractButton>(name)->accessibleName(), InGame<QAbstractButton>(name)->text());
