@@ -68,7 +68,7 @@ QLineEdit* AddNumberBox(QWidget* parent, const QString& name, const QString& cap
 
 MapPropertiesDialog::MapPropertiesDialog(ClientState& state, DialogService& dialogs, QWidget* parent)
     : EditorDialog(QStringLiteral("frmMapProperties"), kCaptionGame, QStringLiteral("Map properties"),
-                   QSize(540, 560), dialogs, parent),
+                   QSize(930, 360), dialogs, parent),
       state_(state) {
     const MapPropertiesForm f = FillMapProperties(state.CurrentMap);
     int y = 30;
@@ -113,14 +113,17 @@ MapPropertiesDialog::MapPropertiesDialog(ClientState& state, DialogService& dial
     cmbShop_->setCurrentIndex(f.shop);
     AddCaption(this, QStringLiteral("Shop"), CaptionRect(y), cmbShop_);
 
-    y += 42;
-    AddCaption(this, QStringLiteral("NPC's"), CaptionRect(y));
+    // The NPC's take a second column, so the dialog fits a screen 1024 pixels high beside the game.
+    constexpr int kNpcColumn = 530;
+    y = 30;
+    AddCaption(this, QStringLiteral("NPC's"), CaptionRect(y, kNpcColumn, kCaptionWidth));
+    y += 36;
     for (std::size_t i = 0; i < cmbNpc_.size(); ++i) {
         const int row = y + static_cast<int>(i) * 36;
         auto* number = new QLabel(QString::number(i + 1), this);
-        number->setGeometry(kControlLeft - 4, row, 18, kRowHeight);
+        number->setGeometry(kNpcColumn + 8, row, 18, kRowHeight);
         QComboBox* combo = AddComboBox(this, QStringLiteral("cmbNpc"), QStringLiteral("NPC's %1").arg(i + 1),
-                                       QRect(kControlLeft + 16, row, 354, kRowHeight));
+                                       QRect(kNpcColumn + 28, row, 354, kRowHeight));
         combo->setProperty("index", static_cast<int>(i));
         FillDefinitionList(combo, QStringLiteral("No NPC"), state, EditorKind::Npc);
         combo->setCurrentIndex(f.npcs[i]);

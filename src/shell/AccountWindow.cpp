@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "model/Limits.h"
+#include "shell/MenuFlowChecks.h"
 
 namespace corvel {
 
@@ -72,6 +73,13 @@ AccountWindow::AccountWindow(Kind kind)
     txtPassword->setAccessibleName(QStringLiteral("Password"));
     txtPassword->setGeometry(162, 222, 250, 34);
     passwordCaption->setBuddy(txtPassword);
+    if (kind_ == Kind::NewAccount) {
+        // The rule is told before sending, under the box it is about.
+        auto* rule = new QLabel(kPasswordRuleText, this);
+        rule->setObjectName(QStringLiteral("lblPasswordRule"));
+        rule->setAccessibleName(kPasswordRuleText);
+        rule->setGeometry(162, 257, 250, 24);
+    }
 
     picConnect = new PictureButton(QStringLiteral("picConnect"), QStringLiteral("Connect"), this);
     picConnect->setGeometry(60, 292, 170, 44);

@@ -168,6 +168,11 @@ void FrontEnd::newAccountConnect() {
         w.txtName->clear();
         return;
     }
+    if (w.password().size() < MIN_NEW_PASSWORD_LENGTH) {
+        client_.dialogs().Inform(kShortPasswordText);
+        w.txtPassword->setFocus();
+        return;
+    }
     if (!Sendable(w.password())) return;
     RunMenuRequest(client_, MENU_REQUEST_NEW_ACCOUNT);
 }

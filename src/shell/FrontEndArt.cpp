@@ -383,4 +383,13 @@ void FrontEndWindow::closeEvent(QCloseEvent* event) {
     emit closeRequested();
 }
 
+void FrontEndWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && escapeCloses_) {
+        event->accept();
+        emit closeRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 } // namespace corvel

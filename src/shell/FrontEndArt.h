@@ -72,6 +72,10 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Esc asks for the same way back as closing the window (its cancel or close
+    // button), except where closing would end the program.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool escapeCloses_ = true;
 };
 
 } // namespace corvel

@@ -4,6 +4,7 @@ namespace corvel {
 
 MainMenuWindow::MainMenuWindow()
     : FrontEndWindow(QStringLiteral("frmMainMenu"), QSize(560, 520), QStringLiteral("Main menu")) {
+    escapeCloses_ = false; // closing the main menu ends the program: not on a stray Esc
     auto* picture = new ArtPicture(QStringLiteral("Picture1"), ArtPicture::Kind::DuskSceneWithTitle,
                                    QStringLiteral("Corvel, a keep under the moon at dusk"), this);
     picture->setGeometry(28, 28, 504, 214);

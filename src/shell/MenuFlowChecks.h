@@ -12,6 +12,13 @@ namespace corvel {
 
 inline const QString kHighAsciiText =
     QStringLiteral("You cannot use high ascii chars in your name, please reenter.");
+// The game servers take passwords of at least this many characters; the
+// new-account window says so under the box and checks it before sending, so
+// a short password is never a round trip that leaves the window.
+inline constexpr int MIN_NEW_PASSWORD_LENGTH = 8;
+inline const QString kPasswordRuleText = QStringLiteral("At least 8 characters");
+inline const QString kShortPasswordText =
+    QStringLiteral("Your password needs at least 8 characters, please reenter.");
 inline const QString kDeleteAccountQuestion = QStringLiteral(
     "You are on the path for a character deletion, are you sure you want to go through with this?");
 inline const QString kDeleteCharacterQuestion =

@@ -2,9 +2,11 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "net/wire/MessageBuilder.h"
 #include "platform/IniFile.h"
@@ -147,6 +149,36 @@ TEST(FrontEnd, LoginWindowStartsWithTheSavedAccount) {
     EXPECT_EQ(c.frontEnd().login().windowTitle(), "Corvel: Duskmoor");
 }
 
+// Esc is the window's own way back, as its Cancel button or closing it; on the
+// main menu, where closing ends the program, a stray Esc does nothing.
+TEST(FrontEnd, EscClosesEachWindowAsItsCancelDoes) {
+    TestClient t;
+    Client& c = t.start();
+    FrontEnd& fe = c.frontEnd();
+    const struct {
+        const char* button;
+        std::function<QWidget&()> window;
+    } cases[] = {{"picNewAccount", [&]() -> QWidget& { return fe.newAccount(); }},
+                 {"picLogin", [&]() -> QWidget& { return fe.login(); }},
+                 {"picCredits", [&]() -> QWidget& { return fe.credits(); }}};
+    for (const auto& w : cases) {
+        SCOPED_TRACE(w.button);
+        Click(fe.mainMenu(), w.button);
+        ASSERT_TRUE(w.window().isVisible());
+        QTest::keyClick(&w.window(), Qt::Key_Escape);
+        EXPECT_FALSE(w.window().isVisible());
+        EXPECT_TRUE(fe.mainMenu().isVisible());
+    }
+    Type(fe.newAccount(), "txtName", "Kept");
+    Click(fe.mainMenu(), "picNewAccount");
+    QTest::keyClick(Control(fe.newAccount(), "txtName"), Qt::Key_Escape);
+    EXPECT_TRUE(fe.mainMenu().isVisible()) << "Esc in a box reaches the window";
+    EXPECT_EQ(Text(fe.newAccount(), "txtName"), "Kept") << "and what was typed stays for next time";
+    QTest::keyClick(&fe.mainMenu(), Qt::Key_Escape);
+    EXPECT_TRUE(fe.mainMenu().isVisible());
+    EXPECT_EQ(t.exit.calls, 0);
+}
+
 TEST(FrontEnd, FullPassThroughAccountAndCharacterWindows) {
     Session s;
     FrontEnd& fe = s.fe();
@@ -154,14 +186,14 @@ TEST(FrontEnd, FullPassThroughAccountAndCharacterWindows) {
     // New account; the server's alert brings the main menu.
     Click(fe.mainMenu(), "picNewAccount");
     Type(fe.newAccount(), "txtName", " Alice ");
-    Type(fe.newAccount(), "txtPassword", "secret");
+    Type(fe.newAccount(), "txtPassword", "secret12");
     Click(fe.newAccount(), "picConnect");
     ASSERT_TRUE(WaitFor([&] { return !s.t.dialogs.texts.isEmpty(); }));
     EXPECT_EQ(s.t.dialogs.texts, QStringList{"Your account has been created!"});
     EXPECT_TRUE(fe.mainMenu().isVisible());
     EXPECT_FALSE(fe.newAccount().isVisible());
     EXPECT_FALSE(s.c->statusWindow().isVisible());
-    EXPECT_EQ(s.server.received().at(0), (Fields{"newaccount", "Alice", "secret"}));
+    EXPECT_EQ(s.server.received().at(0), (Fields{"newaccount", "Alice", "secret12"}));
 
     // Login on the same connection; the character list shows three rows.
     s.loginToCharacterList();
@@ -318,12 +350,21 @@ TEST(FrontEnd, AccountNamesAreCheckedBeforeAnythingIsSent) {
     EXPECT_EQ(Text(na, "txtName"), "");
     EXPECT_TRUE(na.isVisible());
 
-    // A password the wire cannot carry ("\u00ed" is the terminator byte).
+    // A password shorter than the rule under its box says: told before anything is sent, nothing lost.
+    EXPECT_EQ(Control<QLabel>(na, "lblPasswordRule")->text(), kPasswordRuleText);
     Type(na, "txtName", "Jorg");
-    Type(na, "txtPassword", QString::fromUtf8("p\u00edw"));
+    Type(na, "txtPassword", "short");
+    Click(na, "picConnect");
+    EXPECT_EQ(s.t.dialogs.texts.last(), kShortPasswordText);
+    EXPECT_EQ(Text(na, "txtName"), "Jorg");
+    EXPECT_EQ(Text(na, "txtPassword"), "short");
+    EXPECT_TRUE(na.isVisible());
+
+    // A password the wire cannot carry ("\u00ed" is the terminator byte).
+    Type(na, "txtPassword", QString::fromUtf8("p\u00edwordly"));
     Click(na, "picConnect");
     EXPECT_EQ(s.t.dialogs.texts.last(), kUnsendableText);
-    EXPECT_EQ(Text(na, "txtPassword"), QString::fromUtf8("p\u00edw"));
+    EXPECT_EQ(Text(na, "txtPassword"), QString::fromUtf8("p\u00edwordly"));
     EXPECT_TRUE(na.isVisible());
 
     // The login and delete windows do not test characters, but the wire still
