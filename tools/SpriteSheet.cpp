@@ -450,6 +450,19 @@ Look LookOf(int sprite) {
         l.longHair = true;
         l.robe = true;
         break;
+    case SpriteTrainer:
+        // An old master in a brown habit, white-haired and bearded, leaning on his staff:
+        // nobody takes him for a player.
+        l.skin = Rgb(226, 180, 146);
+        l.hair = Rgb(236, 236, 236);
+        l.top = Rgb(122, 84, 50);
+        l.legs = Rgb(100, 68, 40);
+        l.accent = Rgb(220, 190, 90);
+        l.hat = Hat::Bald;
+        l.moustache = true;
+        l.robe = true;
+        l.weapon = Weapon::Staff;
+        break;
     default:
         break;
     }

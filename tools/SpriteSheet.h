@@ -20,6 +20,7 @@ enum Sprite : int {
     SpriteSkeleton,
     SpriteVillagerWoman,
     SpriteBat,
+    SpriteTrainer,
     SPRITE_COUNT
 };
 

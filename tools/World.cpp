@@ -2,7 +2,9 @@
 
 #include <QJsonArray>
 #include <QString>
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string_view>
 
 #include "model/Codes.h"
@@ -64,25 +66,30 @@ struct NpcDef {
     int range, dropChance, dropNum, dropValue, str, def, speed, magi;
 };
 
+// An NPC has STR x DEF hit points (at least 1) and gives twice that in
+// experience. The first map's slimes are weak and short-sighted; each map
+// further from the village is a step up (goblins, then skeletons), and no
+// hostile NPC sees farther than the three cells kept clear around every place
+// a player arrives.
 constexpr std::array NPCS = {
-    NpcDef{NpcSlime, "Slime", "Blub!", SpriteSlime, 10, NpcBehavior::AttackOnSight, 5, 2, ItemGold, 5, 2, 1,
+    NpcDef{NpcSlime, "Slime", "Blub!", SpriteSlime, 20, NpcBehavior::AttackOnSight, 2, 2, ItemGold, 5, 2, 6,
            2, 0},
-    NpcDef{NpcGoblin, "Goblin", "Shiny things! Mine!", SpriteGoblin, 20, NpcBehavior::AttackOnSight, 6, 3,
-           ItemGold, 15, 5, 3, 4, 0},
+    NpcDef{NpcGoblin, "Goblin", "Shiny things! Mine!", SpriteGoblin, 30, NpcBehavior::AttackOnSight, 3, 3,
+           ItemGold, 15, 5, 4, 4, 0},
     NpcDef{NpcTownGuard, "Town Guard", "Halt, troublemaker!", SpriteGuard, 30, NpcBehavior::Guard, 4, 0, 0, 0,
            12, 10, 5, 0},
     NpcDef{NpcShopkeeper, "Shopkeeper", "No fighting in my store!", SpriteShopkeeper, 30,
            NpcBehavior::ShopKeeper, 0, 0, 0, 0, 8, 8, 3, 0},
-    NpcDef{NpcVillager, "Villager", "Ouch! What was that for?", SpriteVillager, 30, NpcBehavior::Friendly, 0,
-           0, 0, 0, 3, 3, 3, 0},
-    NpcDef{NpcSkeleton, "Skeleton", "Clatter clatter...", SpriteSkeleton, 25, NpcBehavior::AttackOnSight, 6,
-           2, ItemRedPotion, 1, 8, 6, 4, 0},
-    NpcDef{NpcCaveBat, "Cave Bat", "Screech!", SpriteBat, 15, NpcBehavior::AttackWhenAttacked, 4, 4, ItemGold,
-           3, 3, 2, 7, 0},
+    // Friendly NPCs say their line to whoever strikes at them: the village teaches the keys.
+    NpcDef{NpcVillager, "Villager", "Hi! Arrows walk, Shift runs, Ctrl fights, Enter picks up.",
+           SpriteVillager, 30, NpcBehavior::Friendly, 0, 0, 0, 0, 3, 3, 3, 0},
+    NpcDef{NpcSkeleton, "Skeleton", "Clatter clatter...", SpriteSkeleton, 40, NpcBehavior::AttackOnSight, 3,
+           2, ItemRedPotion, 1, 7, 5, 4, 0},
+    NpcDef{NpcCaveBat, "Cave Bat", "Screech!", SpriteBat, 20, NpcBehavior::AttackWhenAttacked, 3, 4, ItemGold,
+           3, 3, 5, 7, 0},
     NpcDef{NpcFisherwoman, "Fisherwoman", "Mind my lines!", SpriteVillagerWoman, 30, NpcBehavior::Friendly, 0,
            0, 0, 0, 3, 3, 3, 0},
-    // Talking to him (attacking a friendly NPC) gives the hint.
-    NpcDef{NpcTrainer, "Old Trainer", "Each level brings points: spend them with /train!", SpriteWarrior, 30,
+    NpcDef{NpcTrainer, "Old Trainer", "Each level brings points: spend them with /train!", SpriteTrainer, 30,
            NpcBehavior::Friendly, 0, 0, 0, 0, 6, 6, 3, 0},
 };
 
@@ -120,6 +127,11 @@ constexpr std::array<TradeDef, 8> STORE_TRADES = {{
 }};
 
 constexpr int STORE_SHOP = 1;
+
+// The message of the day a fresh server greets everyone with: the keys and the side panel.
+constexpr const char* WELCOME =
+    "Welcome to Oakvale! Arrows walk, Shift runs, Ctrl fights, Enter picks up, typing chats. "
+    "The buttons on the right show your items, spells and stats. /help lists commands. Slimes wait east.";
 
 // ----------------------------------------------------------------------- maps
 
@@ -279,8 +291,9 @@ MapRecord Town() {
     b.Woods(9, 11, 15, 11, 10);
     b.Woods(15, 2, 15, 4, 11);
     b.Woods(15, 8, 15, 10, 12);
+    // The top row shows the crowns of the trees below it, pine or round as their trunks are.
     for (int x = 0; x < W; ++x) {
-        b.Fringe(x, 0, TreeTop);
+        b.Fringe(x, 0, b.at(x, 1).Mask == PineTrunk ? PineTop : TreeTop);
         b.Block(x, 0);
     }
     // Two houses and the store.
@@ -344,10 +357,9 @@ MapRecord Fields() {
     b.Item(12, 3, ItemGold, 25);
     b.Item(4, 10, ItemGreenPotion, 1);
     b.Item(9, 9, ItemFireScroll, 1);
-    // Monsters stay off the road into the village.
-    for (int y = 5; y <= 7; ++y)
-        for (int x = 0; x <= 1; ++x) b.Attr(x, y, TileAttribute::NpcAvoid);
-    b.Npcs({NpcSlime, NpcSlime, NpcGoblin, NpcSlime});
+    // A potion by the way in, for a first fight that went badly.
+    b.Item(1, 4, ItemRedPotion, 1);
+    b.Npcs({NpcSlime, NpcSlime, NpcSlime});
     return b.map();
 }
 
@@ -509,17 +521,96 @@ MapRecord Cave() {
 
 } // namespace
 
-std::vector<GeneratedMap> BuildMaps() {
-    return {{MapTown, Town()},     {MapFields, Fields()}, {MapLake, LakeSide()},
-            {MapForest, Forest()}, {MapStore, Store()},   {MapCave, Cave()}};
-}
-
 namespace {
 
 bool Walkable(const MapRecord& m, int x, int y) {
     const auto type = static_cast<TileAttribute>(m.Tile.at(x, y).Type);
     return type != TileAttribute::Blocked;
 }
+
+bool IsAttr(const TileRecord& t, TileAttribute a) {
+    return t.Type == static_cast<std::uint8_t>(a);
+}
+
+// Where an NPC may stand: where it spawns (plain cells) and every cell it can walk to from there.
+std::array<bool, MAP_TILE_COUNT> NpcReach(const MapRecord& m) {
+    const auto enterable = [&m](int x, int y) {
+        const TileRecord& t = m.Tile.at(x, y);
+        return !IsAttr(t, TileAttribute::Blocked) && !IsAttr(t, TileAttribute::NpcAvoid) &&
+               !IsAttr(t, TileAttribute::Warp) && !IsAttr(t, TileAttribute::Key);
+    };
+    std::array<bool, MAP_TILE_COUNT> reach{};
+    std::vector<int> todo;
+    for (int i = 0; i < MAP_TILE_COUNT; ++i)
+        if (IsAttr(m.Tile.byIndex(i), TileAttribute::None)) {
+            reach[static_cast<std::size_t>(i)] = true;
+            todo.push_back(i);
+        }
+    while (!todo.empty()) {
+        const int i = todo.back();
+        todo.pop_back();
+        const int x = i % W, y = i / W;
+        for (auto [dx, dy] : {std::pair{0, -1}, {0, 1}, {-1, 0}, {1, 0}}) {
+            const int nx = x + dx, ny = y + dy;
+            if (!TileGrid::contains(nx, ny) || reach[static_cast<std::size_t>(nx + ny * W)] ||
+                !enterable(nx, ny))
+                continue;
+            reach[static_cast<std::size_t>(nx + ny * W)] = true;
+            todo.push_back(nx + ny * W);
+        }
+    }
+    return reach;
+}
+
+} // namespace
+
+std::vector<std::pair<int, int>> Arrivals(const std::vector<GeneratedMap>& maps, int num) {
+    std::vector<std::pair<int, int>> cells;
+    const MapRecord* here = nullptr;
+    for (const GeneratedMap& g : maps)
+        if (g.num == num) here = &g.record;
+    if (here == nullptr) return cells;
+    const auto add = [&](int x, int y) {
+        if (TileGrid::contains(x, y) && Walkable(*here, x, y) &&
+            std::find(cells.begin(), cells.end(), std::pair{x, y}) == cells.end())
+            cells.emplace_back(x, y);
+    };
+    for (const GeneratedMap& g : maps) {
+        const MapRecord& m = g.record;
+        // Crossing an edge keeps the other coordinate.
+        for (int k = 0; k < W; ++k) {
+            if (m.Up == num && Walkable(m, k, 0)) add(k, H - 1);
+            if (m.Down == num && Walkable(m, k, H - 1)) add(k, 0);
+        }
+        for (int k = 0; k < H; ++k) {
+            if (m.Left == num && Walkable(m, 0, k)) add(W - 1, k);
+            if (m.Right == num && Walkable(m, W - 1, k)) add(0, k);
+        }
+        for (int i = 0; i < MAP_TILE_COUNT; ++i) {
+            const TileRecord& t = m.Tile.byIndex(i);
+            if (IsAttr(t, TileAttribute::Warp) && t.Data1 == num) add(t.Data2, t.Data3);
+        }
+    }
+    return cells;
+}
+
+std::vector<GeneratedMap> BuildMaps() {
+    std::vector<GeneratedMap> maps = {{MapTown, Town()},     {MapFields, Fields()}, {MapLake, LakeSide()},
+                                      {MapForest, Forest()}, {MapStore, Store()},   {MapCave, Cave()}};
+    // Where fighting is allowed, nothing spawns or walks within ARRIVAL_CLEARANCE cells of a way in,
+    // so a player who has just come in is never set upon.
+    for (GeneratedMap& g : maps) {
+        if (g.record.Moral != static_cast<std::uint8_t>(MapMoral::None)) continue;
+        for (const auto& [ax, ay] : Arrivals(maps, g.num))
+            for (int y = ay - ARRIVAL_CLEARANCE; y <= ay + ARRIVAL_CLEARANCE; ++y)
+                for (int x = ax - ARRIVAL_CLEARANCE; x <= ax + ARRIVAL_CLEARANCE; ++x)
+                    if (TileGrid::contains(x, y) && IsAttr(g.record.Tile.at(x, y), TileAttribute::None))
+                        g.record.Tile.at(x, y).Type = static_cast<std::uint8_t>(TileAttribute::NpcAvoid);
+    }
+    return maps;
+}
+
+namespace {
 
 std::string Where(int map, int x, int y) {
     return "map " + std::to_string(map) + " (" + std::to_string(x) + "," + std::to_string(y) + ")";
@@ -588,6 +679,16 @@ std::vector<std::string> CheckWorld(const std::vector<GeneratedMap>& maps) {
                     break;
                 }
             }
+        if (m.Moral != static_cast<std::uint8_t>(MapMoral::None)) continue;
+        const auto reach = NpcReach(m);
+        for (const auto& [ax, ay] : Arrivals(maps, g.num))
+            for (int i = 0; i < MAP_TILE_COUNT; ++i) {
+                const int x = i % W, y = i / W;
+                if (reach[static_cast<std::size_t>(i)] && std::abs(x - ax) <= ARRIVAL_CLEARANCE &&
+                    std::abs(y - ay) <= ARRIVAL_CLEARANCE)
+                    problems.push_back(Where(g.num, x, y) + " lets NPCs near the arrival at " +
+                                       Where(g.num, ax, ay));
+            }
     }
     return problems;
 }
@@ -601,6 +702,7 @@ int ItemPicture(int item) {
 QJsonObject BuildDefinitions() {
     QJsonObject root;
     root["start"] = QJsonObject{{"map", START_MAP}, {"x", START_X}, {"y", START_Y}};
+    root["motd"] = QString::fromUtf8(WELCOME);
 
     QJsonArray classes;
     for (const ClassDef& c : CLASSES)

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/Records.h"
@@ -62,7 +63,16 @@ struct GeneratedMap {
     MapRecord record;
 };
 
+// On maps where fighting is allowed, no NPC spawns or walks this close (in
+// columns or rows) to a cell where players arrive, and no hostile NPC sees
+// farther: a player who stands still on arrival is never attacked.
+inline constexpr int ARRIVAL_CLEARANCE = 3;
+
 std::vector<GeneratedMap> BuildMaps();
+
+// The cells of map `num` where players arrive: over the edges of the maps
+// that join it and at the ends of the warps that lead to it.
+std::vector<std::pair<int, int>> Arrivals(const std::vector<GeneratedMap>& maps, int num);
 
 // Faults of the world's wiring: edges into missing maps or onto blocked tiles,
 // warps to nowhere, items and doors that do not exist. Empty when sound.

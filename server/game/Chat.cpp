@@ -4,6 +4,7 @@
 #include "server/game/ChatColors.h"
 #include "server/game/Fighting.h"
 #include "server/rules/ChatText.h"
+#include "server/rules/Experience.h"
 #include "server/rules/Vitals.h"
 
 namespace corvel::server {
@@ -103,8 +104,14 @@ void Chat::onGetStats(Session& s) {
                       "  Defense: " + std::to_string(c.def) + bonus(worn.armour) +
                       "  Speed: " + std::to_string(c.speed) + "  Magic: " + std::to_string(c.magi),
                   kInfoColor);
+    // The level's own line says how far the next one is, so experience means something.
+    const std::string toNext = c.level >= MAX_LEVEL
+                                   ? std::string(" (the highest level)")
+                                   : " (" + std::to_string(ExperienceToNextLevel(c.level, c.exp)) +
+                                         " more for level " + std::to_string(c.level + 1) + ")";
     ctx_.sendChat(s, "playermsg",
-                  "Experience: " + std::to_string(c.exp) + "  Stat points: " + std::to_string(c.points),
+                  "Level: " + std::to_string(c.level) + "  Experience: " + std::to_string(c.exp) + toNext +
+                      "  Stat points: " + std::to_string(c.points),
                   kInfoColor);
 }
 

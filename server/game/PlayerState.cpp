@@ -87,6 +87,12 @@ void GrantExperience(ServerContext& ctx, Session& s, std::int64_t amount) {
                      "You have reached level " + std::to_string(level) + "! You have " +
                          std::to_string(c.points) + " statistic points to spend.",
                      kLevelColor);
+        if (level < MAX_LEVEL)
+            ctx.sendChat(s, "playermsg",
+                         "Spend them with the Train button; " +
+                             std::to_string(ExperienceToNextLevel(level, c.exp)) +
+                             " more experience brings level " + std::to_string(level + 1) + ".",
+                         kLevelColor);
         SendVitals(ctx, s);
         SendStats(ctx, s);
         const std::string news = MessageBuilder("mapmsg")

@@ -34,7 +34,7 @@ Fighter NpcFighter(const NpcRecord& npc) {
 }
 
 std::int32_t NpcMaxHp(const NpcRecord& npc) {
-    return 5 + 2 * std::int32_t{npc.STR} + 2 * std::int32_t{npc.DEF};
+    return std::max<std::int32_t>(1, std::int32_t{npc.STR} * std::int32_t{npc.DEF});
 }
 
 bool Wears(const ItemRecord& item) {

@@ -55,7 +55,7 @@ Blow Strike(const Fighter& attacker, const Fighter& target, Random& random);
 
 // An NPC has no equipment: its statistics are its whole fighter.
 Fighter NpcFighter(const NpcRecord& npc);
-// Hit points of an NPC: 5 + 2 x strength + 2 x defense.
+// Hit points of an NPC: strength x defense, at least 1, as the NPC editor shows staff.
 std::int32_t NpcMaxHp(const NpcRecord& npc);
 
 // Whether an equipment item loses durability with use: only one whose

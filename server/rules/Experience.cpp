@@ -17,8 +17,13 @@ int LevelForExperience(std::int64_t experience) {
     return level;
 }
 
+std::int64_t ExperienceToNextLevel(int level, std::int64_t experience) {
+    if (level >= MAX_LEVEL) return 0;
+    return std::max<std::int64_t>(0, ExperienceForLevel(level + 1) - experience);
+}
+
 std::int64_t NpcExperience(const NpcRecord& npc) {
-    return NpcMaxHp(npc);
+    return 2 * std::int64_t{NpcMaxHp(npc)};
 }
 
 } // namespace corvel::server

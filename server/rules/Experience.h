@@ -17,8 +17,10 @@ inline constexpr int STAT_POINTS_PER_LEVEL = 3;
 std::int64_t ExperienceForLevel(int level);
 // The level that an amount of experience gives, from 1 to MAX_LEVEL.
 int LevelForExperience(std::int64_t experience);
+// Experience still needed to rise from `level` to the next one; 0 at MAX_LEVEL.
+std::int64_t ExperienceToNextLevel(int level, std::int64_t experience);
 
-// Experience for killing an NPC: as much as it has hit points.
+// Experience for killing an NPC: twice its hit points, as the NPC editor shows staff.
 std::int64_t NpcExperience(const NpcRecord& npc);
 
 } // namespace corvel::server

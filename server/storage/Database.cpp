@@ -544,6 +544,8 @@ bool Database::seedWorld(const WorldSource& source) {
     Statement start(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES ('start', ?1)");
     start.bind(1, QJsonDocument(source.start).toJson(QJsonDocument::Compact).toStdString());
     if (!start.run()) return false;
+    // A world may come with its first message of the day; one set by staff is kept.
+    if (!source.motd.empty() && messageOfTheDay().empty() && !setMessageOfTheDay(source.motd)) return false;
     for (const DefinitionSource& def : source.definitions) {
         Statement s(db_, "INSERT OR REPLACE INTO definitions(kind, num, data) VALUES (?1, ?2, ?3)");
         s.bind(1, KindName(def.kind)).bind(2, def.num);

@@ -11,6 +11,7 @@
 
 #include "model/CodePage.h"
 #include "model/MapFile.h"
+#include "server/rules/ChatText.h"
 
 namespace corvel::server {
 
@@ -94,6 +95,37 @@ DefinitionSource SpellSource(int num, const SpellRecord& r) {
                         {QStringLiteral("data1"), r.Data1},
                         {QStringLiteral("data2"), r.Data2},
                         {QStringLiteral("data3"), r.Data3}}};
+}
+
+namespace {
+
+// An NPC's statistics and sight range are bytes: a world that gives one a value
+// beyond them is refused whole, naming the NPC, rather than played with a
+// clamped value its maker never chose.
+bool NpcFieldsFit(const QJsonObject& o, int num, const QString& file, QString& error) {
+    for (const char* key : {"str", "def", "speed", "magi", "range"}) {
+        const double v = o.value(QLatin1String(key)).toDouble(0.0);
+        if (v >= 0 && v <= 255) continue;
+        error = QStringLiteral("%1: NPC %2 (%3): %4 %5 is outside 0..255")
+                    .arg(file)
+                    .arg(num)
+                    .arg(o.value(QLatin1String("name")).toString(), QLatin1String(key))
+                    .arg(v);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<World> WorldFromFolder(const QString& folder, QString& error) {
+    const auto source = ReadWorldFolder(folder, error);
+    if (!source) return std::nullopt;
+    World world;
+    ApplyStart(world, source->start);
+    for (const DefinitionSource& def : source->definitions) ApplyDefinition(world, def);
+    world.maps = source->maps;
+    return world;
 }
 
 const char* KindName(DefinitionKind kind) {
@@ -242,6 +274,8 @@ std::optional<WorldSource> ReadWorldFolder(const QString& folder, QString& error
     const QJsonValue start = root.value(QLatin1String("start"));
     if (!start.isUndefined() && !start.isObject()) return refuse(QStringLiteral("start"), "not an object");
     source.start = start.toObject();
+    source.motd = Text(root, "motd");
+    if (source.motd.size() > static_cast<std::size_t>(MAX_CHAT_LENGTH)) source.motd.resize(MAX_CHAT_LENGTH);
     for (const char* key : {"map", "x", "y"})
         if (QString p = NumberProblem(source.start, Key<std::int16_t>(key)); !p.isEmpty())
             return refuse(QStringLiteral("start"), p);
@@ -284,6 +318,8 @@ std::optional<WorldSource> ReadWorldFolder(const QString& folder, QString& error
             if (seen[static_cast<std::size_t>(n)])
                 return refuse(entryName(key, i), QStringLiteral("number %1 is defined twice").arg(n));
             seen[static_cast<std::size_t>(n)] = true;
+            if (kind == DefinitionKind::Npc && !NpcFieldsFit(v.toObject(), n, file.fileName(), error))
+                return std::nullopt;
             if (QString p = EntryProblem(v, kind); !p.isEmpty()) return refuse(entryName(key, i), p);
             source.definitions.push_back({kind, n, v.toObject()});
         }

@@ -56,6 +56,7 @@ struct DefinitionSource {
 // The world folder before it is seeded into the database.
 struct WorldSource {
     QJsonObject start;
+    std::string motd; // the message of the day a fresh server starts with (Windows-1252); may be empty
     std::vector<DefinitionSource> definitions;
     std::map<int, MapRecord> maps;
 };
@@ -65,6 +66,9 @@ struct WorldSource {
 // entry that is not an object, a number missing, out of range or given twice,
 // a value wider than its field, a map file that cannot be read or is no map.
 std::optional<WorldSource> ReadWorldFolder(const QString& folder, QString& error);
+// The world such a folder describes, as the server plays it before any edit
+// (for measuring a world without a server).
+std::optional<World> WorldFromFolder(const QString& folder, QString& error);
 
 // The stored form of a definition (what ApplyDefinition reads back).
 DefinitionSource ItemSource(int num, const ItemRecord& item);

@@ -170,7 +170,7 @@ TEST(Crash, AServerKilledDuringPlayKeepsAccountsInventoriesExperienceAndAlmostEv
     ASSERT_TRUE(ann);
     EXPECT_EQ(ann->inv[1].Num, 1);
     EXPECT_EQ(ann->inv[1].Value, 40);
-    EXPECT_EQ(ann->exp, 11); // the Bat's
+    EXPECT_EQ(ann->exp, 20); // the Bat's: twice its 2 x 5 hit points
     EXPECT_EQ(ann->map, 4);
     EXPECT_EQ(ann->x, 7);
     EXPECT_LE(ann->y, 2); // the autosaved cell or the one after it

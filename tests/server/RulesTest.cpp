@@ -175,11 +175,19 @@ TEST(Rules, AttackPaceAllowsJitterButNotTwoAtOnce) {
 }
 
 TEST(Rules, NpcToughnessExperienceAndLevels) {
-    NpcRecord slime;
-    slime.STR = 4;
-    slime.DEF = 0;
-    EXPECT_EQ(NpcMaxHp(slime), 13);
-    EXPECT_EQ(NpcExperience(slime), 13);
+    // What the NPC editor shows as "Start HP" and "Exp Given".
+    const struct {
+        int str, def;
+        std::int32_t hp;
+        std::int64_t exp;
+    } npcs[] = {{4, 0, 1, 2}, {0, 0, 1, 2}, {2, 6, 12, 24}, {7, 5, 35, 70}, {255, 255, 65025, 130050}};
+    for (const auto& n : npcs) {
+        NpcRecord npc;
+        npc.STR = static_cast<std::uint8_t>(n.str);
+        npc.DEF = static_cast<std::uint8_t>(n.def);
+        EXPECT_EQ(NpcMaxHp(npc), n.hp) << n.str << " x " << n.def;
+        EXPECT_EQ(NpcExperience(npc), n.exp) << n.str << " x " << n.def;
+    }
     const std::pair<std::int64_t, int> levels[] = {{0, 1},   {39, 1},    {40, 2}, {119, 2},
                                                    {120, 3}, {1800, 10}, {-5, 1}, {1'000'000'000, MAX_LEVEL}};
     for (const auto& [exp, level] : levels) EXPECT_EQ(LevelForExperience(exp), level) << exp;

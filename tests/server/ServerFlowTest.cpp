@@ -217,6 +217,8 @@ TEST_F(TwoPlayers, InformationRequestsAnswerAsChatLines) {
     a.send("getstats");
     EXPECT_EQ(a.waitFor("playermsg").at(1), "Stats for Ann, level 1:");
     EXPECT_EQ(a.waitFor("playermsg").at(1), "HP: 30/30  MP: 5/5  SP: 20/20");
+    a.waitFor("playermsg"); // strength and the rest
+    EXPECT_EQ(a.waitFor("playermsg").at(1), "Level: 1  Experience: 0 (40 more for level 2)  Stat points: 0");
     a.send("trade");
     const Fields trade = a.waitFor("trade");
     ASSERT_EQ(trade.size(), 35u);

@@ -137,9 +137,9 @@ void WriteFixtureWorld(const QString& folder, int startMap) {
             {"str", str},           {"def", def},     {"speed", speed},   {"magi", 0}};
     };
     root[QStringLiteral("npcs")] =
-        QJsonArray{npc(1, "Clerk", "Not in my shop!", 3, 0, 1, 1, 1), npc(2, "Slime", "Blub!", 0, 3, 4, 0, 1),
-                   npc(3, "Bat", "Screech!", 1, 2, 2, 1, 1), npc(4, "Guard", "Halt!", 4, 4, 6, 6, 4),
-                   npc(5, "Ogre", "Crush!", 0, 3, 80, 0, 1)};
+        QJsonArray{npc(1, "Clerk", "Not in my shop!", 3, 0, 1, 1, 1), npc(2, "Slime", "Blub!", 0, 3, 4, 3, 1),
+                   npc(3, "Bat", "Screech!", 1, 2, 2, 5, 1), npc(4, "Guard", "Halt!", 4, 4, 6, 6, 4),
+                   npc(5, "Ogre", "Crush!", 0, 3, 80, 1, 1)};
     root[QStringLiteral("shops")] = QJsonArray{QJsonObject{
         {"num", 1},
         {"name", "Smithy"},

@@ -108,10 +108,10 @@ TEST_F(Living, AnNpcBeatenToDeathGivesItsExperienceAndDropAndComesBackLater) {
     b.drop();
     ASSERT_TRUE(attackUntil(a, "npcdead"));
     EXPECT_TRUE(HasLine(a, "You have killed the Slime."));
-    EXPECT_TRUE(HasLine(a, "You gain 13 experience."));
+    EXPECT_TRUE(HasLine(a, "You gain 24 experience."));
     EXPECT_EQ(a.waitFor("spawnitem"),
               (Fields{"spawnitem", "2", "1", "5", "0", "7", "7"})); // slot 1 is the tile's
-    EXPECT_EQ(ann().exp, 13);
+    EXPECT_EQ(ann().exp, 24);
     // Ben saw every swing, and the Slime fall.
     ASSERT_TRUE(b.sync());
     EXPECT_GE(Count(b, "attack"), 2);
@@ -128,7 +128,7 @@ TEST_F(Living, AnNpcBeatenToDeathGivesItsExperienceAndDropAndComesBackLater) {
     ASSERT_EQ(spawn.size(), 6u);
     EXPECT_EQ(spawn[1], "1");
     EXPECT_EQ(spawn[2], std::to_string(Slime));
-    EXPECT_EQ(state().npcLife[1].hp, 13);
+    EXPECT_EQ(state().npcLife[1].hp, 12);
 }
 
 TEST_F(Living, AttacksComeNoFasterThanTheServersPaceAndStrikeOnlyTheCellFaced) {
@@ -206,20 +206,21 @@ TEST_F(Living, APlayerWhoDiesDropsHalfItsGoldAndWakesAtTheBootPointWithFullVital
 }
 
 TEST_F(Living, ExperienceFromKillsRaisesTheLevelTheVitalsAndGivesStatPoints) {
-    // Four Slimes of 13 each: 52, past the 40 of level 2.
-    for (int kill = 0; kill < 4; ++kill) {
+    // Two Slimes of 24 each (twice their 4 x 3 hit points): 48, past the 40 of level 2.
+    for (int kill = 0; kill < 2; ++kill) {
         place(1, Slime, 7, 7);
         ASSERT_TRUE(attackUntil(a, "npcdead")) << kill;
-        if (kill < 3) a.drop();
+        if (kill < 1) a.drop();
     }
     ASSERT_TRUE(WaitForLine(a, "You have reached level 2! You have 3 statistic points to spend."));
+    ASSERT_TRUE(WaitForLine(a, "Spend them with the Train button; 72 more experience brings level 3."));
     EXPECT_EQ(a.waitFor("playerhp"), (Fields{"playerhp", "40", "40"}));
     EXPECT_EQ(a.waitFor("playermp"), (Fields{"playermp", "10", "10"}));
     EXPECT_EQ(a.waitFor("playersp"), (Fields{"playersp", "25", "25"}));
     EXPECT_EQ(a.waitFor("playerstats"), (Fields{"playerstats", "8", "6", "4", "2"}));
     EXPECT_EQ(ann().level, 2);
     EXPECT_EQ(ann().points, 3);
-    EXPECT_EQ(ann().exp, 52);
+    EXPECT_EQ(ann().exp, 48);
 }
 
 TEST_F(Living, WornWeaponsWearOutWithEveryBlowThatLandsAndBreak) {
