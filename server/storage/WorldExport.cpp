@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
+#include <string>
 
 #include "model/MapFile.h"
 #include "server/storage/Backup.h"
@@ -43,9 +44,11 @@ bool FolderMayReceiveWorld(const QString& folder, QString& error) {
     return true;
 }
 
-// Reads the world in one read transaction. `defined` lists the item, NPC, shop
-// and spell definitions the database holds, in kind and number order.
-bool ReadWorld(sqlite3* db, World& world, std::vector<DefinedEntry>& defined, QString& error) {
+// Reads the world and its message of the day in one read transaction. `defined`
+// lists the item, NPC, shop and spell definitions the database holds, in kind
+// and number order.
+bool ReadWorld(sqlite3* db, World& world, std::vector<DefinedEntry>& defined, std::string& motd,
+               QString& error) {
     if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
         error = QString::fromUtf8(sqlite3_errmsg(db));
         return false;
@@ -57,6 +60,9 @@ bool ReadWorld(sqlite3* db, World& world, std::vector<DefinedEntry>& defined, QS
         if (start.step())
             ApplyStart(world, QJsonDocument::fromJson(QByteArray::fromStdString(start.text(0))).object());
         ok = ok && start.ok() && !start.failed();
+        Statement message(db, "SELECT value FROM settings WHERE key = 'motd'");
+        motd = message.step() ? message.text(0) : std::string();
+        ok = ok && message.ok() && !message.failed();
 
         const std::pair<const char*, DefinitionKind> kinds[] = {{"class", DefinitionKind::Class},
                                                                 {"item", DefinitionKind::Item},
@@ -100,13 +106,13 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QString& error) {
 
 // The world's files in `folder`: world.json, and maps/ with one file per map.
 bool WriteWorldFiles(const QString& folder, const World& world, const std::vector<DefinedEntry>& defined,
-                     QString& error) {
+                     std::string_view motd, QString& error) {
     const QDir dir(folder);
     if (!dir.mkpath(QStringLiteral("maps"))) {
         error = QStringLiteral("cannot make %1").arg(dir.filePath(QStringLiteral("maps")));
         return false;
     }
-    if (!WriteFile(dir.filePath(QStringLiteral("world.json")), WorldFileText(world, defined), error))
+    if (!WriteFile(dir.filePath(QStringLiteral("world.json")), WorldFileText(world, defined, motd), error))
         return false;
     for (const auto& [num, stored] : world.maps) {
         // The revision a server seeded from this folder gives the map: a second export is the same bytes.
@@ -135,8 +141,9 @@ bool ExportWorld(const QString& database, const QString& folder, QString& error)
     sqlite3_busy_timeout(source.db, 5000);
     World world;
     std::vector<DefinedEntry> defined;
+    std::string motd;
     QString readError;
-    if (!ReadWorld(source.db, world, defined, readError)) {
+    if (!ReadWorld(source.db, world, defined, motd, readError)) {
         error = QStringLiteral("cannot read the world in %1: %2").arg(database, readError);
         return false;
     }
@@ -156,7 +163,7 @@ bool ExportWorld(const QString& database, const QString& folder, QString& error)
         error = QStringLiteral("cannot write beside %1: %2").arg(folder, partial.errorString());
         return false;
     }
-    if (!WriteWorldFiles(partial.path(), world, defined, error)) return false;
+    if (!WriteWorldFiles(partial.path(), world, defined, motd, error)) return false;
     // A world is for sharing: readable by others, like any folder made here.
     QFile::setPermissions(partial.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ExeOwner | QFileDevice::ReadGroup |

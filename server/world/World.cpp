@@ -97,27 +97,6 @@ DefinitionSource SpellSource(int num, const SpellRecord& r) {
                         {QStringLiteral("data3"), r.Data3}}};
 }
 
-namespace {
-
-// An NPC's statistics and sight range are bytes: a world that gives one a value
-// beyond them is refused whole, naming the NPC, rather than played with a
-// clamped value its maker never chose.
-bool NpcFieldsFit(const QJsonObject& o, int num, const QString& file, QString& error) {
-    for (const char* key : {"str", "def", "speed", "magi", "range"}) {
-        const double v = o.value(QLatin1String(key)).toDouble(0.0);
-        if (v >= 0 && v <= 255) continue;
-        error = QStringLiteral("%1: NPC %2 (%3): %4 %5 is outside 0..255")
-                    .arg(file)
-                    .arg(num)
-                    .arg(o.value(QLatin1String("name")).toString(), QLatin1String(key))
-                    .arg(v);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 std::optional<World> WorldFromFolder(const QString& folder, QString& error) {
     const auto source = ReadWorldFolder(folder, error);
     if (!source) return std::nullopt;
@@ -318,9 +297,14 @@ std::optional<WorldSource> ReadWorldFolder(const QString& folder, QString& error
             if (seen[static_cast<std::size_t>(n)])
                 return refuse(entryName(key, i), QStringLiteral("number %1 is defined twice").arg(n));
             seen[static_cast<std::size_t>(n)] = true;
-            if (kind == DefinitionKind::Npc && !NpcFieldsFit(v.toObject(), n, file.fileName(), error))
-                return std::nullopt;
-            if (QString p = EntryProblem(v, kind); !p.isEmpty()) return refuse(entryName(key, i), p);
+            if (QString p = EntryProblem(v, kind); !p.isEmpty()) {
+                // A world's maker knows an NPC by its name more than by its place in the list.
+                QString entry = entryName(key, i);
+                const QString name = v.toObject().value(QLatin1String("name")).toString().trimmed();
+                if (kind == DefinitionKind::Npc && !name.isEmpty())
+                    entry += QStringLiteral(" (%1)").arg(name);
+                return refuse(entry, p);
+            }
             source.definitions.push_back({kind, n, v.toObject()});
         }
     }

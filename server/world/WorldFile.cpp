@@ -163,7 +163,8 @@ QString MapFileName(int num) {
     return QStringLiteral("maps/map%1.dat").arg(num);
 }
 
-QByteArray WorldFileText(const World& world, const std::vector<DefinedEntry>& defined) {
+QByteArray WorldFileText(const World& world, const std::vector<DefinedEntry>& defined,
+                         std::string_view motd) {
     std::vector<std::string> classes, items, npcs, shops, spells, maps;
     for (const auto& [kind, n] : defined) {
         switch (kind) {
@@ -189,6 +190,7 @@ QByteArray WorldFileText(const World& world, const std::vector<DefinedEntry>& de
     std::string out = "{\n  \"start\": ";
     out += Line().number("map", world.start.map).number("x", world.start.x).number("y", world.start.y).done();
     out += ",\n";
+    if (!motd.empty()) out += "  \"motd\": " + JsonString(motd) + ",\n";
     AppendList(out, "classes", classes, false);
     AppendList(out, "items", items, false);
     AppendList(out, "npcs", npcs, false);

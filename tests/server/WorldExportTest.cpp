@@ -81,6 +81,28 @@ TEST(WorldExport, TheSampleWorldGoesThroughASecondServerByteForByte) {
     EXPECT_EQ(b->world().maps, a->world().maps) << "the second server plays the same maps";
     EXPECT_EQ(b->world().items, a->world().items);
     EXPECT_EQ(b->world().shops, a->world().shops);
+    EXPECT_FALSE(a->database().messageOfTheDay().empty()) << "the sample world brings its message of the day";
+    EXPECT_EQ(b->database().messageOfTheDay(), a->database().messageOfTheDay());
+}
+
+TEST(WorldExport, TheMessageOfTheDayStaffSetGoesWithTheWorld) {
+    ServerHarness h;
+    const std::string motd = "Caf\xe9 \"Oak\" at noon\\ mind the slimes"; // Windows-1252, quoted
+    ASSERT_TRUE(h.server().database().setMessageOfTheDay(motd));
+    QTemporaryDir out, data, again;
+    const QString folder = out.filePath(QStringLiteral("world"));
+    QString error;
+    ASSERT_TRUE(ExportWorld(Database(h.dataDir()), folder, error)) << error.toStdString();
+    const auto seeded = Seeded(folder, data.path());
+    EXPECT_EQ(seeded->database().messageOfTheDay(), motd);
+
+    // One set on the server seeded later is its own: seeding again does not undo it.
+    ASSERT_TRUE(seeded->database().setMessageOfTheDay("Welcome back"));
+    const auto source = ReadWorldFolder(folder, error);
+    ASSERT_TRUE(source.has_value()) << error.toStdString();
+    EXPECT_EQ(source->motd, motd);
+    ASSERT_TRUE(seeded->database().seedWorld(*source));
+    EXPECT_EQ(seeded->database().messageOfTheDay(), "Welcome back");
 }
 
 TEST(WorldExport, AnEditIsOneChangedLineAndAnExportNeverOverwrites) {
@@ -159,6 +181,12 @@ TEST(WorldFolder, WhatDoesNotParseIsRefusedNamingTheFileAndTheEntry) {
         {R"("items": [{"num": 1}, {"num": 1}],)", ": items entry 2: number 1 is defined twice"},
         {R"("npcs": [{"num": 256}],)", ": npcs entry 1: num must be a whole number from 1 to 255"},
         {R"("npcs": [{"num": 4, "str": 2.5}],)", ": npcs entry 1: str must be a whole number from 0 to 255"},
+        {R"("npcs": [{"num": 1, "name": "Bat"}, {"num": 4, "name": "Slime", "def": 300}],)",
+         ": npcs entry 2 (Slime): def must be a whole number from 0 to 255"},
+        {R"("npcs": [{"num": 9, "name": " Goblin ", "range": -1}],)",
+         ": npcs entry 1 (Goblin): range must be a whole number from 0 to 255"},
+        {R"("npcs": [{"num": 9, "name": "Ogre", "speed": 256, "magi": "high"}],)",
+         ": npcs entry 1 (Ogre): speed must be a whole number from 0 to 255"},
         {R"("spells": [7],)", ": spells entry 1: num must be a whole number from 1 to 255"},
         {R"("shops": [{"num": 1, "name": "A shop with a name far too long"}],)",
          ": shops entry 1: name may hold at most 20 characters"},
@@ -186,17 +214,26 @@ TEST(WorldFolder, WhatDoesNotParseIsRefusedNamingTheFileAndTheEntry) {
 }
 
 TEST(WorldFolder, AServerWhoseWorldDoesNotParseDoesNotStart) {
-    BrokenWorld world(R"("items": [{"num": 3, "type": -1}],)");
-    QTemporaryDir data;
-    QProcess server;
-    server.start(QDir(BinDir()).filePath(QStringLiteral("corvel-server")),
-                 {"--data", data.path(), "--world", world.dir.path()});
-    ASSERT_TRUE(server.waitForFinished(20000));
-    EXPECT_EQ(server.exitCode(), 1);
-    const QString said = QString::fromUtf8(server.readAllStandardError());
-    EXPECT_TRUE(
-        said.contains(QStringLiteral("world.json: items entry 1: type must be a whole number from 0 to 255")))
-        << said.toStdString();
+    const struct {
+        QByteArray definitions;
+        const char* refusal;
+    } cases[] = {
+        {R"("items": [{"num": 3, "type": -1}],)",
+         "world.json: items entry 1: type must be a whole number from 0 to 255"},
+        {R"("npcs": [{"num": 2, "name": "Slime", "str": 2, "range": 999}],)",
+         "world.json: npcs entry 1 (Slime): range must be a whole number from 0 to 255"},
+    };
+    for (const auto& c : cases) {
+        BrokenWorld world(c.definitions);
+        QTemporaryDir data;
+        QProcess server;
+        server.start(QDir(BinDir()).filePath(QStringLiteral("corvel-server")),
+                     {"--data", data.path(), "--world", world.dir.path()});
+        ASSERT_TRUE(server.waitForFinished(20000));
+        EXPECT_EQ(server.exitCode(), 1);
+        const QString said = QString::fromUtf8(server.readAllStandardError());
+        EXPECT_TRUE(said.contains(QLatin1String(c.refusal))) << said.toStdString();
+    }
 }
 
 } // namespace
