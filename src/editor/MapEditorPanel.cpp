@@ -1,6 +1,7 @@
 #include "editor/MapEditorPanel.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 
 #include "editor/MapDialogs.h"
+#include "editor/MapEditSession.h"
 #include "editor/MapPainting.h"
 #include "editor/TilePicker.h"
 #include "net/EditorSenders.h"
@@ -30,16 +32,23 @@ using wood::kGoldDim;
 constexpr int kFrameTop = 32;
 constexpr int kFrameHeight = 84;
 constexpr int kPickerTop = 122;
-constexpr int kButtonTop = 350;
+constexpr int kToolsTop = 350;
+constexpr int kToolsHeight = 48;
+constexpr int kEditTop = 404;
+constexpr int kEditHeight = 28;
+constexpr int kShowTop = 436;
+constexpr int kShowHeight = 70;
+constexpr int kButtonTop = 514;
 constexpr int kButtonHeight = 30;
 
 } // namespace
 
-MapEditorPanel::MapEditorPanel(Client& client, MapEditorState& editor, QWidget* parent)
-    : QWidget(parent), client_(client), editor_(editor) {
+MapEditorPanel::MapEditorPanel(Client& client, MapEditorState& editor, MapEditSession& session,
+                               QWidget* parent)
+    : QWidget(parent), client_(client), editor_(editor), session_(session) {
     setObjectName(QStringLiteral("picMapEditor"));
     setAccessibleName(QStringLiteral("Map editor"));
-    setFixedSize(WIDTH, MAP_VIEW_HEIGHT);
+    setFixedSize(WIDTH, HEIGHT);
     setStyleSheet(QStringLiteral(
         "QRadioButton { color: #F2E4C4; font-weight: bold; font-size: 9.5pt; spacing: 5px; }"
         "QRadioButton:focus { color: #FFD660; text-decoration: underline; }"
@@ -47,6 +56,8 @@ MapEditorPanel::MapEditorPanel(Client& client, MapEditorState& editor, QWidget* 
         " border-radius: 5px; margin-top: 8px; background: rgba(0, 0, 0, 40); }"
         "QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 3px; }"
         "QLabel { color: #E8C98A; font-size: 8.5pt; }"
+        "QCheckBox { color: #F2E4C4; font-weight: bold; font-size: 9pt; spacing: 4px; }"
+        "QCheckBox:focus { color: #FFD660; text-decoration: underline; }"
         "QScrollBar:vertical { background: #17120E; width: 16px; margin: 0; border: 1px solid #7A623A;"
         " border-radius: 3px; }"
         "QScrollBar:vertical:focus { border: 1px solid #FFD660; }"
@@ -130,25 +141,82 @@ MapEditorPanel::MapEditorPanel(Client& client, MapEditorState& editor, QWidget* 
     lblTile_->setGeometry(WIDTH - 50, kPickerTop + 40, 46, 16);
     picBack_->onPreview = [this] { ShowChoice(); };
 
+    // The tools: what a press on the map does.
+    auto* fraTools = new QGroupBox(QStringLiteral("Tools"), this);
+    fraTools->setObjectName(QStringLiteral("fraTools"));
+    fraTools->setGeometry(8, kToolsTop, WIDTH - 16, kToolsHeight);
+    tools_ = new QButtonGroup(this);
+    const struct {
+        const char* name;
+        const char* caption;
+        MapTool tool;
+    } tools[] = {{"optPaint", "Paint", MapTool::Paint},
+                 {"optFill", "Fill", MapTool::Fill},
+                 {"optPick", "Pick", MapTool::Pick},
+                 {"optSelect", "Select", MapTool::Select}};
+    for (int i = 0; i < 4; ++i)
+        AddOption(fraTools, tools[i].name, tools[i].caption, tools_, static_cast<int>(tools[i].tool),
+                  QRect(10 + i * 68, 20, 66, 20));
+    connect(tools_, &QButtonGroup::idClicked, this, [this](int id) {
+        session_.ChooseTool(static_cast<MapTool>(id));
+        ShowButtons();
+    });
+
+    const struct {
+        const char* name;
+        const char* caption;
+        void (MapEditorPanel::*action)();
+        PictureButton** button;
+    } edits[] = {{"cmdUndo", "Undo", &MapEditorPanel::Undo, &cmdUndo_},
+                 {"cmdRedo", "Redo", &MapEditorPanel::Redo, &cmdRedo_},
+                 {"cmdCopy", "Copy", &MapEditorPanel::Copy, &cmdCopy_},
+                 {"cmdPaste", "Paste", &MapEditorPanel::Paste, &cmdPaste_}};
+    for (int i = 0; i < 4; ++i) {
+        auto* button = new PictureButton(QString::fromLatin1(edits[i].name),
+                                         QString::fromLatin1(edits[i].caption), this);
+        button->setGeometry(8 + i * 71, kEditTop, 68, kEditHeight);
+        button->setFocusPolicy(Qt::TabFocus);
+        connect(button, &QAbstractButton::clicked, this, edits[i].action);
+        *edits[i].button = button;
+    }
+
+    // What the map view shows while editing.
+    auto* fraShow = new QGroupBox(QStringLiteral("Show"), this);
+    fraShow->setObjectName(QStringLiteral("fraShow"));
+    fraShow->setGeometry(8, kShowTop, WIDTH - 16, kShowHeight);
+    chkGrid_ = AddShowBox("chkGrid", "Grid", QRect(10, 20, 70, 20));
+    chkGrid_->setParent(fraShow);
+    connect(chkGrid_, &QCheckBox::toggled, this,
+            [this](bool on) { client_.state().MapEditorView.grid = on; });
+    const struct {
+        const char* name;
+        const char* caption;
+        QRect at;
+    } layers[] = {{"chkGround", "Ground", QRect(84, 20, 90, 20)},
+                  {"chkMask", "Mask", QRect(180, 20, 90, 20)},
+                  {"chkAnim", "Animation", QRect(84, 42, 96, 20)},
+                  {"chkFringe", "Fringe", QRect(180, 42, 90, 20)}};
+    for (int i = 0; i < MAP_LAYER_COUNT; ++i) {
+        chkLayer_[i] = AddShowBox(layers[i].name, layers[i].caption, layers[i].at);
+        chkLayer_[i]->setParent(fraShow);
+        connect(chkLayer_[i], &QCheckBox::toggled, this, [this, i](bool on) {
+            client_.state().MapEditorView.layerShown[static_cast<std::size_t>(i)] = on;
+        });
+    }
+
     const struct {
         const char* name;
         const char* caption;
         int left, width;
         void (MapEditorPanel::*action)();
-    } buttons[] = {{"cmdProperties", "Properties", 8, 104, nullptr},
+    } buttons[] = {{"cmdProperties", "Properties", 8, 104, &MapEditorPanel::ShowProperties},
                    {"cmdSend", "Send", 116, 84, &MapEditorPanel::SendEditedMap},
                    {"cmdCancel", "Cancel", 204, 88, &MapEditorPanel::CancelMapEdit}};
     for (const auto& b : buttons) {
         auto* button = new PictureButton(QString::fromLatin1(b.name), QString::fromLatin1(b.caption), this);
         button->setGeometry(b.left, kButtonTop, b.width, kButtonHeight);
         button->setFocusPolicy(Qt::TabFocus);
-        if (b.action) {
-            connect(button, &QAbstractButton::clicked, this, b.action);
-        } else {
-            connect(button, &QAbstractButton::clicked, this, [this] {
-                RunAndDestroy(new MapPropertiesDialog(client_.state(), client_.dialogs(), window()));
-            });
-        }
+        connect(button, &QAbstractButton::clicked, this, b.action);
     }
 
     hide();
@@ -166,12 +234,104 @@ QRadioButton* MapEditorPanel::AddOption(QWidget* parent, const char* name, const
     return option;
 }
 
+QCheckBox* MapEditorPanel::AddShowBox(const char* name, const char* caption, const QRect& geometry) {
+    auto* box = new QCheckBox(QString::fromLatin1(caption), this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(box->text());
+    box->setFocusPolicy(Qt::TabFocus);
+    box->setGeometry(geometry);
+    return box;
+}
+
 void MapEditorPanel::ShowOptions() {
     const bool layers = editor_.mode == EditMode::Layers;
     (layers ? optLayers_ : optAttribs_)->setChecked(true);
     if (QAbstractButton* b = layers_->button(static_cast<int>(editor_.layer))) b->setChecked(true);
     if (QAbstractButton* b = attributes_->button(static_cast<int>(editor_.attribute))) b->setChecked(true);
     ShowMode();
+    ShowTool();
+    ShowLayersShown();
+    ShowButtons();
+}
+
+void MapEditorPanel::ShowTool() {
+    // Pasting has no option of its own: while it lasts no tool is marked.
+    QAbstractButton* chosen = tools_->button(static_cast<int>(editor_.tool));
+    tools_->setExclusive(false);
+    for (QAbstractButton* b : tools_->buttons()) b->setChecked(b == chosen);
+    tools_->setExclusive(true);
+}
+
+void MapEditorPanel::ShowLayersShown() {
+    const EditorView& view = client_.state().MapEditorView;
+    chkGrid_->setChecked(view.grid);
+    for (int i = 0; i < MAP_LAYER_COUNT; ++i)
+        chkLayer_[i]->setChecked(view.layerShown[static_cast<std::size_t>(i)]);
+}
+
+void MapEditorPanel::ShowButtons() {
+    cmdUndo_->setEnabled(session_.CanUndo());
+    cmdRedo_->setEnabled(session_.CanRedo());
+    cmdCopy_->setEnabled(session_.CanCopy());
+    cmdPaste_->setEnabled(session_.CanPaste());
+}
+
+void MapEditorPanel::Edited(bool choice) {
+    if (choice) {
+        ShowOptions();
+        // The picked tile comes into the sheet's view.
+        const int top = scrlPicture_->value();
+        if (editor_.PickedRow < top || editor_.PickedRow >= top + TilePicker::VIEW_CELLS)
+            scrlPicture_->setValue(editor_.PickedRow);
+        ShowChoice();
+    }
+    ShowButtons();
+}
+
+void MapEditorPanel::Undo() {
+    if (session_.Undo(client_.state().CurrentMap)) Edited(false);
+}
+
+void MapEditorPanel::Redo() {
+    if (session_.Redo(client_.state().CurrentMap)) Edited(false);
+}
+
+void MapEditorPanel::Copy() {
+    if (session_.Copy(client_.state().CurrentMap)) ShowButtons();
+}
+
+void MapEditorPanel::Paste() {
+    if (session_.StartPasting()) Edited(true);
+}
+
+bool MapEditorPanel::RunShortcut(const QKeyEvent& key) {
+    if (!key.modifiers().testFlag(Qt::ControlModifier)) return false;
+    const bool shift = key.modifiers().testFlag(Qt::ShiftModifier);
+    switch (key.key()) {
+    case Qt::Key_Z:
+        shift ? Redo() : Undo();
+        return true;
+    case Qt::Key_Y:
+        Redo();
+        return true;
+    case Qt::Key_C:
+        Copy();
+        return true;
+    case Qt::Key_V:
+        Paste();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MapEditorPanel::ShowProperties() {
+    ClientState& s = client_.state();
+    const MapRecord before = s.CurrentMap;
+    RunAndDestroy(new MapPropertiesDialog(s, client_.dialogs(), window()));
+    // A map from the server may have ended editing meanwhile; then there is nothing to undo.
+    if (s.MapEditing) session_.Changed(before, s.CurrentMap);
+    ShowButtons();
 }
 
 void MapEditorPanel::Prepare() {
@@ -230,13 +390,21 @@ void MapEditorPanel::CancelMapEdit() {
 }
 
 void MapEditorPanel::ClearLayerAsked() {
-    if (client_.dialogs().Ask(QString::fromLatin1(ClearLayerQuestion(editor_.layer))))
-        ClearLayer(client_.state().CurrentMap, editor_.layer);
+    if (!client_.dialogs().Ask(QString::fromLatin1(ClearLayerQuestion(editor_.layer)))) return;
+    MapRecord& map = client_.state().CurrentMap;
+    const MapRecord before = map;
+    ClearLayer(map, editor_.layer);
+    session_.Changed(before, map);
+    ShowButtons();
 }
 
 void MapEditorPanel::ClearAttributesAsked() {
-    if (client_.dialogs().Ask(QString::fromLatin1(CLEAR_ATTRIBUTES_QUESTION)))
-        ClearAttributes(client_.state().CurrentMap);
+    if (!client_.dialogs().Ask(QString::fromLatin1(CLEAR_ATTRIBUTES_QUESTION))) return;
+    MapRecord& map = client_.state().CurrentMap;
+    const MapRecord before = map;
+    ClearAttributes(map);
+    session_.Changed(before, map);
+    ShowButtons();
 }
 
 bool MapEditorPanel::KeepsKey(const QWidget* focus, const QKeyEvent& key) const {

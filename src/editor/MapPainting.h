@@ -48,6 +48,9 @@ bool PaintAt(const MapEditorState& editor, MapRecord& map, bool editing, int but
 
 // The layer field of a tile.
 std::int16_t& LayerField(TileRecord& tile, MapLayer layer);
+inline std::int16_t LayerValue(TileRecord tile, MapLayer layer) {
+    return LayerField(tile, layer);
+}
 
 // Sets the layer to 0 on every tile.
 void ClearLayer(MapRecord& map, MapLayer layer);

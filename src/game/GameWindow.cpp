@@ -46,6 +46,7 @@ constexpr int kButtonTop = 138;
 constexpr int kButtonStep = 38;
 constexpr int kButtonHeight = 32;
 constexpr int kInset = 10;
+constexpr int kMinimumHeight = GameWindow::CHAT_TOP + 48 + CHAT_BOTTOM_GAP;
 
 constexpr std::string_view kSoundMutedText = "Sound muted (F9 turns it back on).";
 constexpr std::string_view kSoundOnText = "Sound on.";
@@ -226,24 +227,25 @@ GameWindow::GameWindow(Client& client)
     // Below 1:1 the map stays whole: the window stops there, and the chat log gets what is left.
     const int width = WindowWidthFor(1, 0);
     resize(width, CHAT_TOP + DEFAULT_CHAT_HEIGHT + CHAT_BOTTOM_GAP);
-    setMinimumSize(width, CHAT_TOP + 48 + CHAT_BOTTOM_GAP);
+    setMinimumSize(width, kMinimumHeight);
 
     loop_ = std::make_unique<GameLoop>(client_, display_, *screen_, keyboard_);
     hooks_ = std::make_unique<GameHooks>();
     editors_ = std::make_unique<Editors>(client_, *this);
 
     // Any button pressed on the map may paint (editor) and then searches the cell.
-    screen_->SetPressHandler([this](int x, int y, Qt::MouseButton button) {
+    screen_->SetPressHandler([this](int x, int y, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
         // A press on the map gives the keys back to the game, from a panel's list too.
         if (isActiveWindow()) setFocus(Qt::MouseFocusReason);
-        editors_->PaintAt(button, x, y);
+        editors_->PressAt(button, x, y, keys);
         hooks_->PaintAt(button, x, y);
         SearchAt(client_, x, y);
     });
     screen_->SetMoveHandler([this](int x, int y, Qt::MouseButtons buttons) {
-        editors_->PaintAt(buttons, x, y);
+        editors_->MoveAt(buttons, x, y);
         hooks_->PaintAt(buttons, x, y);
     });
+    screen_->SetReleaseHandler([this](Qt::MouseButton) { editors_->ReleaseAt(); });
 
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
@@ -322,7 +324,10 @@ void GameWindow::LayoutChatLog() {
     if (isMinimized()) return;
     const QRect outer = frameGeometry();
     const int height = outer.height() - chat_->y() - 32;
-    const int width = outer.width() - 8;
+    int width = outer.width() - 8;
+    // The map editor's column reaches below the map view: the log ends beside it.
+    const MapEditorPanel* column = editors_ ? &editors_->panel() : nullptr;
+    if (column && column->isVisibleTo(this)) width = std::min(width, column->x() - MARGIN - chat_->x());
     // A window squeezed below its minimum would give a negative size; the log then just vanishes.
     chat_->resize(std::max(0, width), std::max(0, height));
 }
@@ -374,6 +379,9 @@ void GameWindow::ShowMapEditorColumn(bool show) {
     // Measured before the minimum changes: raising it widens the window at once.
     const int before = width();
     setMinimumWidth(WindowWidthFor(1, show ? MapEditorPanel::WIDTH : 0));
+    // The column reaches below the map view, beside the chat log.
+    setMinimumHeight(show ? std::max(kMinimumHeight, MARGIN + MapEditorPanel::HEIGHT + MARGIN)
+                          : kMinimumHeight);
     if (show && before < wide) {
         editorWidening_ = wide - before;
         resize(wide, height());
@@ -466,6 +474,14 @@ bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
     // The map editor's controls keep the keys they work with (the tile sheet's arrows...).
     if (type == QEvent::KeyPress && editors_ && editors_->KeepsKey(QApplication::focusWidget(), key))
         return false;
+    // The map editor's shortcuts are its own: taken from the game and the chat line alike.
+    if (type == QEvent::KeyPress && editors_ && editors_->RunShortcut(key)) return true;
+    // Control held for a shortcut must not make the character attack while the editor is open.
+    if (type == QEvent::KeyPress && editors_ && editors_->TakesControlKey() &&
+        VirtualKeyCode(key.key()) == KEY_CONTROL) {
+        setWindowTitle(kCaptionGame);
+        return false;
+    }
     const bool inPanel = InPanel(watched);
     if (inPanel && PanelKeepsKey(key)) return false;
     if (type == QEvent::KeyPress) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/EditorView.h"
 #include "model/Records.h"
 #include "model/SoundSettings.h"
 
@@ -61,6 +62,8 @@ struct ClientState {
     bool GameActive = false;
     bool AwaitingMap = true;
     bool MapEditing = false;
+    // The map editor's grid, hidden layers and marked regions, as the map view shows them.
+    EditorView MapEditorView;
     bool ListingItems = false;
     bool ListingNpcs = false;
     bool ListingShops = false;

@@ -166,13 +166,35 @@ bool Display::HasCell(SheetKind kind, CellOrigin cell) const {
 }
 
 void Display::FillCell(int x, int y, std::uint32_t colour) {
+    FillRect(x, y, TILE_SIZE, TILE_SIZE, colour);
+}
+
+void Display::FillRect(int x, int y, int width, int height, std::uint32_t colour) {
     if (backView_.pixels == nullptr) return;
     if (current_) colour = ShadePixel(colour, shade_);
-    const int x0 = std::max(x, 0), x1 = std::min(x + TILE_SIZE, backView_.width);
-    const int y0 = std::max(y, 0), y1 = std::min(y + TILE_SIZE, backView_.height);
+    const int x0 = std::max(x, 0), x1 = std::min(x + width, backView_.width);
+    const int y0 = std::max(y, 0), y1 = std::min(y + height, backView_.height);
     for (int row = y0; row < y1; ++row) {
         std::uint32_t* line = backView_.pixels + static_cast<std::ptrdiff_t>(row) * backView_.stride;
         std::fill(line + x0, line + std::max(x0, x1), colour);
+    }
+}
+
+void Display::TintRect(int x, int y, int width, int height, Rgb colour, int weight) {
+    if (backView_.pixels == nullptr) return;
+    const int w = std::clamp(weight, 0, 256);
+    const auto mix = [w](std::uint32_t was, std::uint32_t to) {
+        return (to * static_cast<std::uint32_t>(w) + was * static_cast<std::uint32_t>(256 - w)) >> 8;
+    };
+    const int x0 = std::max(x, 0), x1 = std::min(x + width, backView_.width);
+    const int y0 = std::max(y, 0), y1 = std::min(y + height, backView_.height);
+    for (int row = y0; row < y1; ++row) {
+        std::uint32_t* line = backView_.pixels + static_cast<std::ptrdiff_t>(row) * backView_.stride;
+        for (int col = x0; col < x1; ++col) {
+            const std::uint32_t p = line[col];
+            line[col] = 0xFF000000u | (mix((p >> 16) & 0xFF, colour.r) << 16) |
+                        (mix((p >> 8) & 0xFF, colour.g) << 8) | mix(p & 0xFF, colour.b);
+        }
     }
 }
 

@@ -74,6 +74,10 @@ public:
     // shaded frame costs what a plain one does.
     void SetShade(const Shade& shade);
     const Shade& CurrentShade() const { return shade_; }
+    // Fills a block of any size, clipped to the back buffer.
+    void FillRect(int x, int y, int width, int height, std::uint32_t colour);
+    // Mixes a colour into a block: `weight` of 256 parts colour, the rest what is there.
+    void TintRect(int x, int y, int width, int height, Rgb colour, int weight);
     // Shadowed text: black at (+2, +2) and (+1, +1), then the colour at (x, y),
     // (x, y) being the top left of the first character cell.
     void DrawShadowText(int x, int y, std::string_view cp1252Text, Rgb colour);

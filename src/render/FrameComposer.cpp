@@ -22,27 +22,33 @@ bool OnMap(long x, long y) {
     return TileGrid::contains(x, y);
 }
 
-void DrawTileBase(Display& display, const ClientState& state, int x, int y, int animPhase) {
+// Whether a layer is drawn: always, but while the map editor hides it.
+bool Shown(const FrameContext& context, MapLayer layer) {
+    return context.editorView == nullptr || context.editorView->shows(layer);
+}
+
+void DrawTileBase(Display& display, const ClientState& state, const FrameContext& context, int x, int y) {
     const TileRecord& tile = state.CurrentMap.Tile.at(x, y);
     const int px = x * TILE_SIZE, py = y * TILE_SIZE;
     // A ground cell the sheet lacks shows black rather than what the last frame left there.
     const auto ground = TileCell(tile.Ground);
-    if (ground && display.HasCell(SheetKind::Tiles, *ground))
+    if (Shown(context, MapLayer::Ground) && ground && display.HasCell(SheetKind::Tiles, *ground))
         display.CopyCell(SheetKind::Tiles, *ground, px, py, BlitMode::Opaque);
     else
         display.FillCell(px, py, OpaquePixel({0, 0, 0}));
-    if (animPhase != 0 && tile.Anim > 0) {
+    const bool anim = Shown(context, MapLayer::Anim) && tile.Anim > 0;
+    if (context.animPhase != 0 && anim) {
         if (auto cell = TileCell(tile.Anim))
             display.CopyCell(SheetKind::Tiles, *cell, px, py, BlitMode::Keyed);
-    } else if (state.DoorState.get(x, y) == 0 && tile.Mask > 0) {
+    } else if (Shown(context, MapLayer::Mask) && state.DoorState.get(x, y) == 0 && tile.Mask > 0) {
         if (auto cell = TileCell(tile.Mask))
             display.CopyCell(SheetKind::Tiles, *cell, px, py, BlitMode::Keyed);
     }
 }
 
-void DrawTileFringe(Display& display, const ClientState& state, int x, int y) {
+void DrawTileFringe(Display& display, const ClientState& state, const FrameContext& context, int x, int y) {
     const TileRecord& tile = state.CurrentMap.Tile.at(x, y);
-    if (tile.Fringe <= 0) return;
+    if (tile.Fringe <= 0 || !Shown(context, MapLayer::Fringe)) return;
     if (auto cell = TileCell(tile.Fringe))
         display.CopyCell(SheetKind::Tiles, *cell, x * TILE_SIZE, y * TILE_SIZE, BlitMode::Keyed);
 }
@@ -150,6 +156,31 @@ void DrawEditorLetters(Display& display, const ClientState& state) {
     }
 }
 
+// A frame of `thickness` pixels just inside the rectangle's cells.
+void DrawCellFrame(Display& display, const CellRect& r, Rgb colour, int thickness) {
+    const int x = r.left * TILE_SIZE, y = r.top * TILE_SIZE;
+    const int w = r.columns() * TILE_SIZE, h = r.rows() * TILE_SIZE;
+    const std::uint32_t c = OpaquePixel(colour);
+    display.FillRect(x, y, w, thickness, c);
+    display.FillRect(x, y + h - thickness, w, thickness, c);
+    display.FillRect(x, y, thickness, h, c);
+    display.FillRect(x + w - thickness, y, thickness, h, c);
+}
+
+void DrawEditorView(Display& display, const EditorView& view) {
+    if (view.grid) {
+        // Half-light lines between the cells: seen on any ground, hiding none of it.
+        for (int x = TILE_SIZE; x < MAP_VIEW_WIDTH; x += TILE_SIZE)
+            display.TintRect(x, 0, 1, MAP_VIEW_HEIGHT, {255, 255, 255}, 96);
+        for (int y = TILE_SIZE; y < MAP_VIEW_HEIGHT; y += TILE_SIZE)
+            display.TintRect(0, y, MAP_VIEW_WIDTH, 1, {255, 255, 255}, 96);
+    }
+    if (view.marked)
+        DrawCellFrame(display, *view.marked, PaletteColor(static_cast<int>(ColorCode::Yellow)), 2);
+    if (view.outline)
+        DrawCellFrame(display, *view.outline, PaletteColor(static_cast<int>(ColorCode::LightCyan)), 2);
+}
+
 void DrawMapName(Display& display, NameLayout& layout, const ClientState& state) {
     const int bottom = kTypedLineY - display.Font().cellHeight() - NameLayout::INK_MARGIN;
     const TextPlace place = layout.PlaceMapName(TrimBlanks(state.CurrentMap.Name.raw()), kMapNameY, bottom);
@@ -175,7 +206,7 @@ void ComposeFrame(Display& display, const ClientState& state, const FrameContext
     display.BeginFrame();
     display.SetShade(SkyShade(context.sky, context.now));
     for (int y = 0; y < MAP_ROWS; ++y)
-        for (int x = 0; x < MAP_COLUMNS; ++x) DrawTileBase(display, state, x, y, context.animPhase);
+        for (int x = 0; x < MAP_COLUMNS; ++x) DrawTileBase(display, state, context, x, y);
     for (const MapItemRecord& item : state.MapItems)
         if (item.Num > 0) DrawMapItem(display, state, item);
     for (long i = MapNpcTable::first(); i <= MapNpcTable::last(); ++i)
@@ -183,7 +214,7 @@ void ComposeFrame(Display& display, const ClientState& state, const FrameContext
     for (long i = PlayerTable::first(); i <= PlayerTable::last(); ++i)
         if (PlayerIsDrawn(state, i)) DrawPlayer(display, state.Players[i], context.now);
     for (int y = 0; y < MAP_ROWS; ++y)
-        for (int x = 0; x < MAP_COLUMNS; ++x) DrawTileFringe(display, state, x, y);
+        for (int x = 0; x < MAP_COLUMNS; ++x) DrawTileFringe(display, state, context, x, y);
     // Over the whole world but under every text, so names and lines stay readable.
     DrawSky(display.BackPixels(), context.sky, context.now);
     display.SetShade({});
@@ -193,6 +224,7 @@ void ComposeFrame(Display& display, const ClientState& state, const FrameContext
     for (long i = PlayerTable::first(); i <= PlayerTable::last(); ++i)
         if (PlayerIsDrawn(state, i)) DrawPlayerName(display, layout, state.Players[i]);
     if (context.editorLetters) DrawEditorLetters(display, state);
+    if (context.editorView) DrawEditorView(display, *context.editorView);
     // A line wider than the view shows its end, where the typing happens.
     constexpr std::size_t kShown = MAP_VIEW_WIDTH / FontAtlas::ADVANCE;
     std::string_view typed = context.typedLine;

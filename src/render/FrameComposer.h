@@ -24,17 +24,26 @@ struct FrameContext {
     bool editorLetters = false; // the map editor's attribute letters
     bool typedLineFull = false; // the chat line refused a character: drawn in yellow
     Sky sky;                    // night and weather over the map; clear draws nothing
+    // While the map editor is open: its grid, hidden layers and marked regions.
+    const EditorView* editorView = nullptr;
 
-    // The usual context: typed line, editor letters and sky as the state has them.
+    // The usual context: typed line, editor letters and view, and sky as the state has them.
     static FrameContext FromState(const ClientState& state, std::int64_t now, int animPhase) {
-        return {now, animPhase, state.TypedLine, state.MapEditing, state.TypedLineFull, SkyOver(state)};
+        return {now,
+                animPhase,
+                state.TypedLine,
+                state.MapEditing,
+                state.TypedLineFull,
+                SkyOver(state),
+                state.MapEditing ? &state.MapEditorView : nullptr};
     }
 };
 
 // Composes the whole map view on the display's back buffer, bottom to top:
 // ground, animation or mask, items, NPCs, players (ascending slot), fringe,
 // the sky (night, rain, snow, lightning; see Sky.h), player names, editor
-// letters, typed line (its end, when it is wider than the view), map name.
+// letters, the editor's grid and marked regions, typed line (its end, when it
+// is wider than the view), map name. A layer the editor hides is left out.
 // Names and the map name are placed by NameLayout so that they never cover a
 // character nor leave the view. Reads the state only; anything out of range
 // (slots, numbers beyond the sheets, coordinates off the map, directions

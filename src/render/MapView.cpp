@@ -83,13 +83,19 @@ void MapView::paintEvent(QPaintEvent* event) {
 
 void MapView::mousePressEvent(QMouseEvent* event) {
     int x = 0, y = 0;
-    if (onPress_ && ToMapPixel(event->position().toPoint(), x, y)) onPress_(x, y, event->button());
+    if (onPress_ && ToMapPixel(event->position().toPoint(), x, y))
+        onPress_(x, y, event->button(), event->modifiers());
     event->accept();
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
     int x = 0, y = 0;
     if (onMove_ && ToMapPixel(event->position().toPoint(), x, y)) onMove_(x, y, event->buttons());
+    event->accept();
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent* event) {
+    if (onRelease_) onRelease_(event->button());
     event->accept();
 }
 

@@ -13,10 +13,14 @@ namespace corvel {
 // keyboard focus: keys belong to the game window.
 class MapView final : public QWidget {
 public:
-    // Map pixel coordinates and the button pressed.
-    using PressHandler = std::function<void(int x, int y, Qt::MouseButton button)>;
-    // Map pixel coordinates and the buttons held while the mouse moves.
+    // Map pixel coordinates, the button pressed and the keys held with it.
+    using PressHandler =
+        std::function<void(int x, int y, Qt::MouseButton button, Qt::KeyboardModifiers keys)>;
+    // Map pixel coordinates and the buttons held while the mouse moves (none
+    // while it only hovers, which is reported once mouse tracking is on).
     using MoveHandler = std::function<void(int x, int y, Qt::MouseButtons buttons)>;
+    // A button let go, wherever the pointer is by then.
+    using ReleaseHandler = std::function<void(Qt::MouseButton button)>;
 
     explicit MapView(QWidget* parent = nullptr);
 
@@ -30,6 +34,7 @@ public:
 
     void SetPressHandler(PressHandler handler) { onPress_ = std::move(handler); }
     void SetMoveHandler(MoveHandler handler) { onMove_ = std::move(handler); }
+    void SetReleaseHandler(ReleaseHandler handler) { onRelease_ = std::move(handler); }
 
     // Whole-number zoom for the current widget size (at least 1).
     int Scale() const;
@@ -46,6 +51,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // The presented frame at the current zoom, scaled when it is stale.
@@ -56,6 +62,7 @@ private:
     bool scaledStale_ = true;
     PressHandler onPress_;
     MoveHandler onMove_;
+    ReleaseHandler onRelease_;
 };
 
 } // namespace corvel

@@ -1,5 +1,7 @@
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -8,6 +10,7 @@
 
 #include "editor/MapEditorPanel.h"
 #include "editor/MapPainting.h"
+#include "game/GameLoop.h"
 #include "net/wire/MapFields.h"
 #include "render/MapView.h"
 #include "tests/editor/EditorFixture.h"
@@ -31,17 +34,25 @@ protected:
     template <typename T> T* Control(const char* name) { return Find<T>(panel, name); }
 
     // A mouse event on the map view, as the window system delivers it.
-    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers keys = Qt::NoModifier) {
         MapView& view = window().screen();
-        QMouseEvent e(type, at, view.mapToGlobal(at), button, held, Qt::NoModifier);
+        QMouseEvent e(type, at, view.mapToGlobal(at), button, held, keys);
         QApplication::sendEvent(&view, &e);
     }
-    void Drag(Qt::MouseButton button, QPoint from, QPoint to) {
-        Mouse(QEvent::MouseButtonPress, from, button, button);
+    void Drag(Qt::MouseButton button, QPoint from, QPoint to, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        Mouse(QEvent::MouseButtonPress, from, button, button, keys);
         for (int i = 1; i <= 16; ++i)
-            Mouse(QEvent::MouseMove, from + (to - from) * i / 16, Qt::NoButton, button);
-        Mouse(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+            Mouse(QEvent::MouseMove, from + (to - from) * i / 16, Qt::NoButton, button, keys);
+        Mouse(QEvent::MouseButtonRelease, to, button, Qt::NoButton, keys);
     }
+    // Where the system delivers a key typed now.
+    QWidget* KeyTarget() {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus : &window();
+    }
+    // The middle of a cell of the map view.
+    static QPoint Cell(int x, int y) { return QPoint(x * 32 + 16, y * 32 + 16); }
 
     MapEditorPanel* panel = nullptr;
 };
@@ -273,6 +284,115 @@ TEST_F(MapEditorPanelTest, ReopeningKeepsTheChoicesTheChosenCellAndTheAttributeD
     EXPECT_EQ(editors().mapEditor().PickedRow, 2);
     QTest::mouseClick(&window().screen(), Qt::LeftButton, {}, QPoint(40, 40));
     EXPECT_EQ(state().CurrentMap.Tile.at(1, 1), (TileRecord{0, 0, 0, 0, 2, 25, 3, 4}));
+}
+
+TEST_F(MapEditorPanelTest, UndoAndRedoByButtonAndKeyNeitherAttackNorType) {
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    auto* undo = Control<QAbstractButton>("cmdUndo");
+    auto* redo = Control<QAbstractButton>("cmdRedo");
+    EXPECT_FALSE(undo->isEnabled());
+    const MapRecord opened = state().CurrentMap;
+    editors().mapEditor().PickedColumn = 5;
+    Drag(Qt::LeftButton, Cell(0, 2), Cell(8, 2));
+    const MapRecord painted = state().CurrentMap;
+    EXPECT_TRUE(undo->isEnabled());
+    Sent();
+
+    // Control is the game's attack key; with the editor open it is the editor's.
+    QTest::keyClick(KeyTarget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(state().CurrentMap, opened) << "the whole stroke is one step";
+    EXPECT_TRUE(redo->isEnabled());
+    QTest::keyPress(KeyTarget(), Qt::Key_Control);
+    EXPECT_FALSE(state().ControlHeld);
+    tc.clock.advance(1100);
+    window().loop().RunPass();
+    QTest::keyRelease(KeyTarget(), Qt::Key_Control);
+    QTest::keyClick(KeyTarget(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(state().CurrentMap, painted);
+    QTest::keyClick(KeyTarget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(state().CurrentMap, painted) << "nothing more to redo";
+    undo->click();
+    EXPECT_EQ(state().CurrentMap, opened);
+    undo->click();
+    EXPECT_EQ(state().CurrentMap, opened) << "nothing before the first step";
+    for (const std::string& m : Sent()) EXPECT_EQ(m.find("attack"), std::string::npos);
+    EXPECT_TRUE(state().TypedLine.empty()) << "the letters of the shortcuts stay out of the chat line";
+
+    // Closed, Control attacks again.
+    Control<QAbstractButton>("cmdCancel")->click();
+    QTest::keyPress(KeyTarget(), Qt::Key_Control);
+    EXPECT_TRUE(state().ControlHeld);
+    QTest::keyRelease(KeyTarget(), Qt::Key_Control);
+}
+
+TEST_F(MapEditorPanelTest, ShiftDragFillsARectangleAndTheFillToolFloods) {
+    editors().mapEditor().PickedColumn = 6;
+    Drag(Qt::LeftButton, Cell(1, 1), Cell(3, 2), Qt::ShiftModifier);
+    for (int y = 0; y <= 3; ++y)
+        for (int x = 0; x <= 4; ++x)
+            EXPECT_EQ(state().CurrentMap.Tile.at(x, y).Ground, x >= 1 && x <= 3 && y >= 1 && y <= 2 ? 6 : 0)
+                << x << "," << y;
+    EXPECT_FALSE(state().MapEditorView.outline) << "the outline goes with the release";
+
+    Control<QRadioButton>("optFill")->click();
+    editors().mapEditor().PickedColumn = 2;
+    QTest::mouseClick(&window().screen(), Qt::LeftButton, {}, Cell(2, 1));
+    EXPECT_EQ(state().CurrentMap.Tile.at(3, 2).Ground, 2) << "the rectangle, filled";
+    EXPECT_EQ(state().CurrentMap.Tile.at(0, 0).Ground, 0);
+    EXPECT_EQ(state().CurrentMap.Tile.at(4, 4).Ground, 3) << "another tile stops the fill";
+}
+
+TEST_F(MapEditorPanelTest, ARegionCopiedOnOneOpeningIsPastedOnTheNext) {
+    EXPECT_FALSE(Control<QAbstractButton>("cmdCopy")->isEnabled());
+    EXPECT_FALSE(Control<QAbstractButton>("cmdPaste")->isEnabled());
+    Control<QRadioButton>("optSelect")->click();
+    Drag(Qt::LeftButton, Cell(4, 4), Cell(5, 4));
+    EXPECT_EQ(state().MapEditorView.marked, (CellRect{4, 4, 5, 4}));
+    Control<QAbstractButton>("cmdCopy")->click();
+    EXPECT_TRUE(Control<QAbstractButton>("cmdPaste")->isEnabled());
+    Control<QAbstractButton>("cmdCancel")->click();
+
+    state().CurrentMap.Name.set("Elsewhere");
+    Feed(Msg({"editmap"}));
+    EXPECT_FALSE(state().MapEditorView.marked) << "a new opening marks nothing";
+    Control<QAbstractButton>("cmdPaste")->click();
+    EXPECT_FALSE(Control<QRadioButton>("optSelect")->isChecked()) << "pasting: no tool marked";
+    Mouse(QEvent::MouseMove, Cell(15, 0), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(state().MapEditorView.outline, (CellRect{15, 0, 15, 0}));
+    QTest::mouseClick(&window().screen(), Qt::LeftButton, {}, Cell(15, 0));
+    EXPECT_EQ(state().CurrentMap.Tile.at(15, 0), (TileRecord{3, 0, 0, 0, 2, 8, 1, 2}))
+        << "clipped to the map";
+    QTest::mouseClick(&window().screen(), Qt::RightButton, {}, Cell(0, 0));
+    EXPECT_TRUE(Control<QRadioButton>("optPaint")->isChecked()) << "the right button ends pasting";
+}
+
+TEST_F(MapEditorPanelTest, ThePickerTheViewTogglesAndTheWarpHint) {
+    state().CurrentMap.Tile.at(2, 3) = TileRecord{4, 0, 0, 17, 0, 0, 0, 0};
+    Control<QRadioButton>("optAttribs")->click();
+    Control<QRadioButton>("optPick")->click();
+    QTest::mouseClick(&window().screen(), Qt::LeftButton, {}, Cell(2, 3));
+    EXPECT_EQ(PickedTile(editors().mapEditor()), 17);
+    EXPECT_TRUE(Control<QRadioButton>("optFringe")->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>("optLayers")->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>("optPaint")->isChecked());
+    EXPECT_EQ(Control<QLabel>("lblTileNumber")->text(), QStringLiteral("17"));
+
+    Control<QCheckBox>("chkGrid")->click();
+    Control<QCheckBox>("chkMask")->click();
+    EXPECT_TRUE(state().MapEditorView.grid);
+    EXPECT_FALSE(state().MapEditorView.shows(MapLayer::Mask));
+    for (const char* name : {"optPaint", "optFill", "optPick", "optSelect", "cmdUndo", "cmdRedo", "cmdCopy",
+                             "cmdPaste", "chkGrid", "chkGround", "chkMask", "chkAnim", "chkFringe"}) {
+        auto* w = Control<QAbstractButton>(name);
+        ASSERT_TRUE(w) << name;
+        EXPECT_EQ(w->accessibleName(), w->text()) << name;
+    }
+
+    Mouse(QEvent::MouseMove, Cell(4, 4), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(window().screen().toolTip(), QStringLiteral("Warp to map 8, column 1, row 2"));
+    Mouse(QEvent::MouseMove, Cell(5, 4), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(window().screen().toolTip(), QStringLiteral("Left button: place    Right button: erase"));
 }
 
 TEST_F(MapEditorPanelTest, TheTileSheetTakesArrowKeysWithoutMovingThePlayer) {

@@ -70,7 +70,9 @@ TEST(MapViewInput, ReportsPressesAndDragsInMapPixels) {
     view.resize(1024, 768);
     std::vector<Press> presses;
     std::vector<Press> moves;
-    view.SetPressHandler([&](int x, int y, Qt::MouseButton b) { presses.push_back({x, y, b}); });
+    view.SetPressHandler([&](int x, int y, Qt::MouseButton b, Qt::KeyboardModifiers) {
+        presses.push_back({x, y, b});
+    });
     view.SetMoveHandler([&](int x, int y, Qt::MouseButtons b) {
         moves.push_back({x, y, b.testFlag(Qt::LeftButton) ? Qt::LeftButton : Qt::NoButton});
     });
