@@ -185,6 +185,7 @@ std::vector<std::uint8_t> EncodeMidi(const MidiSong& song) {
 
     const std::uint32_t tempo = static_cast<std::uint32_t>(60000000 / song.beatsPerMinute);
     std::vector<Event> conductor;
+    if (!song.title.empty()) conductor.push_back({0, 0, MetaText(0x03, song.title)});
     conductor.push_back(
         {0,
          0,
@@ -220,7 +221,9 @@ MidiSong VillageTune() {
     const std::vector<std::string> chords = {"C4", "G3", "Am3", "F3", "C4", "F3", "G3", "C4"};
     std::vector<MidiTrack> tracks = {
         {"Flute", 0, 73, 100, {}}, {"Guitar", 1, 24, 88, {}}, {"Bass", 2, 32, 96, {}}};
-    return Build(104, melody, chords, std::move(tracks), {Style::Arpeggio, Style::Bass}, 2);
+    MidiSong song = Build(104, melody, chords, std::move(tracks), {Style::Arpeggio, Style::Bass}, 2);
+    song.title = "Village Green";
+    return song;
 }
 
 MidiSong FieldTune() {
@@ -234,8 +237,10 @@ MidiSong FieldTune() {
                                      {"Strings", 1, 48, 70, {}},
                                      {"Bass", 2, 33, 96, {}},
                                      {"Harp", 3, 46, 70, {}}};
-    return Build(118, melody, chords, std::move(tracks), {Style::Pad, Style::WalkingBass, Style::Arpeggio},
-                 2);
+    MidiSong song =
+        Build(118, melody, chords, std::move(tracks), {Style::Pad, Style::WalkingBass, Style::Arpeggio}, 2);
+    song.title = "Open Fields";
+    return song;
 }
 
 MidiSong DungeonTune() {
@@ -245,7 +250,9 @@ MidiSong DungeonTune() {
     const std::vector<std::string> chords = {"Am3", "F3", "Dm3", "E3", "Am3", "F3", "E3", "Am3"};
     std::vector<MidiTrack> tracks = {
         {"Celesta", 0, 8, 96, {}}, {"Choir", 1, 52, 72, {}}, {"Contrabass", 2, 43, 100, {}}};
-    return Build(72, melody, chords, std::move(tracks), {Style::Pad, Style::Bass}, 2);
+    MidiSong song = Build(72, melody, chords, std::move(tracks), {Style::Pad, Style::Bass}, 2);
+    song.title = "Deep Halls";
+    return song;
 }
 
 } // namespace corvel::worldgen

@@ -24,6 +24,7 @@ struct MidiTrack {
 };
 
 struct MidiSong {
+    std::string title; // the name of the first track, which players of the file show as its title
     int ticksPerQuarter = 480;
     int beatsPerMinute = 100;
     std::vector<MidiTrack> tracks;

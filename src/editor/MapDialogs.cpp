@@ -1,5 +1,6 @@
 #include "editor/MapDialogs.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -64,13 +65,38 @@ QLineEdit* AddNumberBox(QWidget* parent, const QString& name, const QString& cap
     return box;
 }
 
+// A map number box that also lists the maps by name: typing a number still
+// works, and choosing "3: Town" puts that text in the box, which reads as 3.
+// The box is the list's own text field and keeps the box's name ("txtUp").
+QLineEdit* AddMapBox(QWidget* parent, const QString& name, const QString& caption, const QString& text,
+                     const QStringList& entries, int captionLeft, int captionWidth, int boxLeft, int boxWidth,
+                     int y) {
+    QComboBox* list = AddComboBox(parent, QStringLiteral("cmb") + name.mid(3), caption,
+                                  QRect(boxLeft, y, boxWidth, kRowHeight));
+    list->setEditable(true);
+    // Never a guess: a typed "1" must stay 1, not be completed to "10: ..." nor added to the list.
+    list->setCompleter(nullptr);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->addItems(entries);
+    list->view()->setMinimumWidth(240);
+    QLineEdit* box = list->lineEdit();
+    box->setObjectName(name);
+    box->setAccessibleName(caption);
+    box->setMaxLength(NAME_LENGTH + 8);
+    box->setText(text);
+    AddCaption(parent, caption, CaptionRect(y, captionLeft, captionWidth), list);
+    return box;
+}
+
 } // namespace
 
-MapPropertiesDialog::MapPropertiesDialog(ClientState& state, DialogService& dialogs, QWidget* parent)
+MapPropertiesDialog::MapPropertiesDialog(ClientState& state, const MapChoices& choices,
+                                         DialogService& dialogs, QWidget* parent)
     : EditorDialog(QStringLiteral("frmMapProperties"), kCaptionGame, QStringLiteral("Map properties"),
-                   QSize(930, 360), dialogs, parent),
+                   QSize(930, 400), dialogs, parent),
       state_(state) {
-    const MapPropertiesForm f = FillMapProperties(state.CurrentMap);
+    const MapPropertiesForm f = FillMapProperties(state.CurrentMap, choices);
+    const QStringList maps = MapNumberEntries(choices);
     int y = 30;
     txtName_ = AddLineEdit(this, QStringLiteral("txtName"), QStringLiteral("Name"), NAME_LENGTH,
                            QRect(kControlLeft, y, 370, kRowHeight));
@@ -78,15 +104,15 @@ MapPropertiesDialog::MapPropertiesDialog(ClientState& state, DialogService& dial
     AddCaption(this, QStringLiteral("Name"), CaptionRect(y), txtName_);
 
     y += 42;
-    txtUp_ = AddNumberBox(this, QStringLiteral("txtUp"), QStringLiteral("Up"), f.up, kCaptionLeft,
-                          kCaptionWidth, kControlLeft, 110, y);
-    txtDown_ =
-        AddNumberBox(this, QStringLiteral("txtDown"), QStringLiteral("Down"), f.down, 250, 80, 338, 110, y);
+    txtUp_ = AddMapBox(this, QStringLiteral("txtUp"), QStringLiteral("Up"), f.up, maps, kCaptionLeft,
+                       kCaptionWidth, kControlLeft, 150, y);
+    txtDown_ = AddMapBox(this, QStringLiteral("txtDown"), QStringLiteral("Down"), f.down, maps, 282, 60, 348,
+                         150, y);
     y += 40;
-    txtLeft_ = AddNumberBox(this, QStringLiteral("txtLeft"), QStringLiteral("Left"), f.left, kCaptionLeft,
-                            kCaptionWidth, kControlLeft, 110, y);
-    txtRight_ = AddNumberBox(this, QStringLiteral("txtRight"), QStringLiteral("Right"), f.right, 250, 80, 338,
-                             110, y);
+    txtLeft_ = AddMapBox(this, QStringLiteral("txtLeft"), QStringLiteral("Left"), f.left, maps, kCaptionLeft,
+                         kCaptionWidth, kControlLeft, 150, y);
+    txtRight_ = AddMapBox(this, QStringLiteral("txtRight"), QStringLiteral("Right"), f.right, maps, 282, 60,
+                          348, 150, y);
 
     y += 42;
     cmbMoral_ = AddComboBox(this, QStringLiteral("cmbMoral"), QStringLiteral("Moral"),
@@ -98,13 +124,27 @@ MapPropertiesDialog::MapPropertiesDialog(ClientState& state, DialogService& dial
         AddValueScroll(this, QStringLiteral("Music"), QStringLiteral("Music"), 0, 255, f.music,
                        CaptionRect(y, 262, 68), QRect(338, y + 7, 120, 18), QRect(462, y, 52, kRowHeight));
 
+    // The music by name: the list and the scroll bar follow each other.
     y += 42;
-    txtBootMap_ = AddNumberBox(this, QStringLiteral("txtBootMap"), QStringLiteral("Boot Map"), f.bootMap,
-                               kCaptionLeft, kCaptionWidth, kControlLeft, 80, y);
-    txtBootX_ = AddNumberBox(this, QStringLiteral("txtBootX"), QStringLiteral("Boot X"), f.bootX, 210, 70,
-                             284, 60, y);
-    txtBootY_ = AddNumberBox(this, QStringLiteral("txtBootY"), QStringLiteral("Boot Y"), f.bootY, 350, 70,
-                             424, 60, y);
+    cmbMusic_ = AddComboBox(this, QStringLiteral("cmbMusic"), QStringLiteral("Tune"),
+                            QRect(kControlLeft, y, 370, kRowHeight));
+    cmbMusic_->addItems(MusicEntries(choices));
+    cmbMusic_->setCurrentIndex(MusicEntryOf(f.music, choices));
+    AddCaption(this, QStringLiteral("Tune"), CaptionRect(y), cmbMusic_);
+    connect(cmbMusic_, &QComboBox::activated, this, [this, choices](int entry) {
+        if (entry >= 0 && static_cast<std::size_t>(entry) < choices.tunes.size())
+            music_.bar->setValue(choices.tunes[static_cast<std::size_t>(entry)].first);
+    });
+    connect(music_.bar, &QScrollBar::valueChanged, this,
+            [this, choices](int n) { cmbMusic_->setCurrentIndex(MusicEntryOf(n, choices)); });
+
+    y += 42;
+    txtBootMap_ = AddMapBox(this, QStringLiteral("txtBootMap"), QStringLiteral("Boot Map"), f.bootMap, maps,
+                            kCaptionLeft, kCaptionWidth, kControlLeft, 150, y);
+    txtBootX_ = AddNumberBox(this, QStringLiteral("txtBootX"), QStringLiteral("Boot X"), f.bootX, 282, 60,
+                             348, 50, y);
+    txtBootY_ = AddNumberBox(this, QStringLiteral("txtBootY"), QStringLiteral("Boot Y"), f.bootY, 400, 60,
+                             464, 50, y);
 
     y += 42;
     cmbShop_ = AddComboBox(this, QStringLiteral("cmbShop"), QStringLiteral("Shop"),

@@ -4,6 +4,7 @@
 
 #include "editor/EditorWidgets.h"
 #include "editor/MapEditorState.h"
+#include "editor/MapPropertiesForm.h"
 #include "model/ClientState.h"
 
 class QCheckBox;
@@ -14,10 +15,15 @@ namespace corvel {
 
 // frmMapProperties: the current map's name, neighbours, moral, music, boot
 // position, shop and NPCs; "Ok" writes them into the map (nothing is sent).
+// The neighbours and the boot map are typed as numbers or chosen by name
+// from the maps the client keeps; the music is chosen by its number or by
+// the name of the piece.
 class MapPropertiesDialog final : public EditorDialog {
     Q_OBJECT
 public:
-    MapPropertiesDialog(ClientState& state, DialogService& dialogs, QWidget* parent);
+    // `choices` names the maps and music the lists offer.
+    MapPropertiesDialog(ClientState& state, const MapChoices& choices, DialogService& dialogs,
+                        QWidget* parent);
 
 protected:
     QString confirm() override;
@@ -28,6 +34,7 @@ private:
     QLineEdit *txtUp_, *txtDown_, *txtLeft_, *txtRight_;
     QComboBox* cmbMoral_;
     ValueScroll music_;
+    QComboBox* cmbMusic_;
     QLineEdit *txtBootMap_, *txtBootX_, *txtBootY_;
     QComboBox* cmbShop_;
     std::array<QComboBox*, LIMIT_MAP_NPCS> cmbNpc_{};

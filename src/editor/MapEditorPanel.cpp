@@ -20,6 +20,7 @@
 #include "render/Display.h"
 #include "shell/Client.h"
 #include "shell/FrontEndArt.h"
+#include "sound/MusicTitles.h"
 #include "windows/PanelWidgets.h"
 
 namespace corvel {
@@ -328,7 +329,11 @@ bool MapEditorPanel::RunShortcut(const QKeyEvent& key) {
 void MapEditorPanel::ShowProperties() {
     ClientState& s = client_.state();
     const MapRecord before = s.CurrentMap;
-    RunAndDestroy(new MapPropertiesDialog(s, client_.dialogs(), window()));
+    MapChoices choices;
+    for (const long n : client_.mapCache().Numbers())
+        if (const auto map = client_.mapCache().Read(n)) choices.maps.emplace_back(n, map->Name.trimmed());
+    choices.tunes = MusicChoices(client_.musicSearchFolders());
+    RunAndDestroy(new MapPropertiesDialog(s, choices, client_.dialogs(), window()));
     // A map from the server may have ended editing meanwhile; then there is nothing to undo.
     if (s.MapEditing) session_.Changed(before, s.CurrentMap);
     ShowButtons();

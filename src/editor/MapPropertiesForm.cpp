@@ -1,5 +1,6 @@
 #include "editor/MapPropertiesForm.h"
 
+#include "editor/DefinitionLists.h"
 #include "editor/FormReader.h"
 #include "model/Codes.h"
 #include "platform/QtText.h"
@@ -12,16 +13,40 @@ QString BoxNumber(long value) {
 }
 } // namespace
 
-MapPropertiesForm FillMapProperties(const MapRecord& map) {
+QStringList MapNumberEntries(const MapChoices& choices) {
+    QStringList entries{QStringLiteral("0: No map")};
+    for (const auto& [n, name] : choices.maps) entries << FromWire(DefinitionLine(n, name));
+    return entries;
+}
+
+QString MapNumberText(long n, const MapChoices& choices) {
+    for (const auto& [known, name] : choices.maps)
+        if (known == n && !name.empty()) return QLatin1Char(' ') + FromWire(DefinitionLine(n, name));
+    return BoxNumber(n);
+}
+
+QStringList MusicEntries(const MapChoices& choices) {
+    QStringList entries;
+    for (const auto& [n, title] : choices.tunes) entries << QStringLiteral("%1: %2").arg(n).arg(title);
+    return entries;
+}
+
+int MusicEntryOf(int n, const MapChoices& choices) {
+    for (std::size_t i = 0; i < choices.tunes.size(); ++i)
+        if (choices.tunes[i].first == n) return static_cast<int>(i);
+    return -1;
+}
+
+MapPropertiesForm FillMapProperties(const MapRecord& map, const MapChoices& choices) {
     MapPropertiesForm f;
     f.name = FromWire(map.Name.trimmed());
-    f.up = BoxNumber(map.Up);
-    f.down = BoxNumber(map.Down);
-    f.left = BoxNumber(map.Left);
-    f.right = BoxNumber(map.Right);
+    f.up = MapNumberText(map.Up, choices);
+    f.down = MapNumberText(map.Down, choices);
+    f.left = MapNumberText(map.Left, choices);
+    f.right = MapNumberText(map.Right, choices);
     f.moral = map.Moral < MAP_MORAL_CAPTIONS.size() ? map.Moral : -1;
     f.music = map.Music;
-    f.bootMap = BoxNumber(map.BootMap);
+    f.bootMap = MapNumberText(map.BootMap, choices);
     f.bootX = BoxNumber(map.BootX);
     f.bootY = BoxNumber(map.BootY);
     f.shop = map.Shop;

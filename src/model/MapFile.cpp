@@ -1,5 +1,6 @@
 #include "model/MapFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -158,6 +159,25 @@ std::optional<std::int32_t> MapCache::Revision(long n) const {
     auto map = Read(n);
     if (!map) return std::nullopt;
     return map->Revision;
+}
+
+std::vector<long> MapCache::Numbers() const {
+    std::vector<long> numbers;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() < 8 || name.compare(0, 3, "map") != 0 ||
+            name.compare(name.size() - 4, 4, ".dat") != 0)
+            continue;
+        const std::string digits = name.substr(3, name.size() - 7);
+        if (digits.empty() || digits.size() > 4 || digits[0] == '0' ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long n = std::stol(digits);
+        if (ValidMapNumber(n)) numbers.push_back(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 bool MapCache::Write(long n, const MapRecord& map) const {

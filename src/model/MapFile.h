@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "model/Records.h"
 
@@ -40,6 +41,9 @@ public:
     bool Write(long n, const MapRecord& map) const;
     std::optional<MapRecord> Read(long n) const;
     std::optional<std::int32_t> Revision(long n) const;
+    // The numbers of the maps the folder holds a file for, in order (the files
+    // themselves are not read).
+    std::vector<long> Numbers() const;
 
 private:
     std::filesystem::path folder_;

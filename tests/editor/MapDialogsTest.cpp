@@ -87,7 +87,7 @@ TEST_F(MapDialogs, PropertiesShowTheMapAndAnUnchangedOkLeavesItButTheNamesLeadin
     MapRecord expected = map;
     expected.Name.set("Harbour");
 
-    MapPropertiesDialog d(state(), tc.dialogs, &window());
+    MapPropertiesDialog d(state(), {}, tc.dialogs, &window());
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Corvel: Duskmoor"));
     EXPECT_EQ(In<QLineEdit>(d, "txtName")->text(), QStringLiteral("Harbour"));
     EXPECT_EQ(In<QLineEdit>(d, "txtUp")->text(), QStringLiteral("-2"));
@@ -109,7 +109,7 @@ TEST_F(MapDialogs, PropertiesShowTheMapAndAnUnchangedOkLeavesItButTheNamesLeadin
     EXPECT_EQ(map, expected);
 
     // "No NPC" in the third list stores 0; a refused number keeps the dialog open and the map as it was.
-    MapPropertiesDialog again(state(), tc.dialogs, &window());
+    MapPropertiesDialog again(state(), {}, tc.dialogs, &window());
     again.findChildren<QComboBox*>(QStringLiteral("cmbNpc"))[2]->setCurrentIndex(0);
     In<QLineEdit>(again, "txtBootY")->setText(QStringLiteral("300"));
     again.okButton()->click();
@@ -120,6 +120,70 @@ TEST_F(MapDialogs, PropertiesShowTheMapAndAnUnchangedOkLeavesItButTheNamesLeadin
     again.okButton()->click();
     EXPECT_EQ(map.Npc[3], 0);
     EXPECT_EQ(map.BootY, 11);
+}
+
+TEST(MapPropertiesForm, KnownMapsShowTheirNameAndReadBackAsTheirNumber) {
+    MapChoices choices;
+    choices.maps = {{1, "Town"}, {3, "Deep Cave"}, {12, ""}};
+    choices.tunes = {{1, QStringLiteral("Village Green")}, {3, QStringLiteral("music3.mid")}};
+    EXPECT_EQ(MapNumberEntries(choices),
+              (QStringList{QStringLiteral("0: No map"), QStringLiteral("1: Town"),
+                           QStringLiteral("3: Deep Cave"), QStringLiteral("12: ")}));
+    EXPECT_EQ(MapNumberText(3, choices), QStringLiteral(" 3: Deep Cave"));
+    EXPECT_EQ(MapNumberText(12, choices), QStringLiteral(" 12")) << "a map without a name shows its number";
+    EXPECT_EQ(MapNumberText(4, choices), QStringLiteral(" 4"));
+    EXPECT_EQ(MusicEntries(choices),
+              (QStringList{QStringLiteral("1: Village Green"), QStringLiteral("3: music3.mid")}));
+    EXPECT_EQ(MusicEntryOf(3, choices), 1);
+    EXPECT_EQ(MusicEntryOf(2, choices), -1);
+
+    MapRecord m;
+    m.Up = 3;
+    m.BootMap = 1;
+    const MapRecord before = m;
+    MapPropertiesForm f = FillMapProperties(m, choices);
+    EXPECT_EQ(f.bootMap, QStringLiteral(" 1: Town"));
+    ASSERT_FALSE(ApplyMapProperties(f, m));
+    EXPECT_EQ(m, before) << "names shown change nothing stored";
+    f.left = QStringLiteral("1: Town");
+    ASSERT_FALSE(ApplyMapProperties(f, m));
+    EXPECT_EQ(m.Left, 1);
+}
+
+TEST_F(MapDialogs, NeighboursAndMusicAreChosenByNameAndNumbersStayTypeable) {
+    MapChoices choices;
+    choices.maps = {{2, "Field"}, {5, "Garden"}};
+    choices.tunes = {{1, QStringLiteral("Village Green")}, {3, QStringLiteral("Deep Halls")}};
+    state().CurrentMap.Up = 5;
+    state().CurrentMap.Music = 3;
+    MapPropertiesDialog d(state(), choices, tc.dialogs, &window());
+    QLineEdit* up = In<QLineEdit>(d, "txtUp");
+    EXPECT_EQ(up->text(), QStringLiteral(" 5: Garden"));
+    QComboBox* upList = In<QComboBox>(d, "cmbUp");
+    ASSERT_TRUE(upList);
+    EXPECT_EQ(upList->accessibleName(), QStringLiteral("Up"));
+    EXPECT_EQ(upList->itemText(1), QStringLiteral("2: Field"));
+    QComboBox* down = In<QComboBox>(d, "cmbDown");
+    down->setCurrentIndex(1);
+    EXPECT_EQ(In<QLineEdit>(d, "txtDown")->text(), QStringLiteral("2: Field"));
+    // Typed numbers stay as typed: no map's name completes them.
+    In<QLineEdit>(d, "txtLeft")->clear();
+    QTest::keyClicks(In<QLineEdit>(d, "txtLeft"), QStringLiteral("2"));
+    EXPECT_EQ(In<QLineEdit>(d, "txtLeft")->text(), QStringLiteral("2"));
+    In<QLineEdit>(d, "txtRight")->setText(QStringLiteral("17"));
+
+    QComboBox* tune = In<QComboBox>(d, "cmbMusic");
+    EXPECT_EQ(tune->currentText(), QStringLiteral("3: Deep Halls"));
+    tune->setCurrentIndex(0);
+    emit tune->activated(0);
+    EXPECT_EQ(In<QScrollBar>(d, "scrlMusic")->value(), 1);
+    In<QScrollBar>(d, "scrlMusic")->setValue(2);
+    EXPECT_EQ(tune->currentIndex(), -1) << "no piece of that number";
+
+    d.okButton()->click();
+    const MapRecord& map = state().CurrentMap;
+    EXPECT_EQ(std::vector<int>({map.Up, map.Down, map.Left, map.Right, map.Music}),
+              (std::vector<int>{5, 2, 2, 17, 2}));
 }
 
 TEST_F(MapDialogs, TheWarpDialogReplacesAnOutOfRangeMapAndStartsAfreshEachTime) {

@@ -11,6 +11,7 @@
 #include "platform/MusicPlayer.h"
 #include "platform/NotePlayer.h"
 #include "sound/Music.h"
+#include "sound/MusicTitles.h"
 #include "sound/SoundEffect.h"
 #include "tests/game/GameFixture.h"
 
@@ -256,6 +257,44 @@ TEST(MusicPlayerTest, NoSoundFontMeansSilence) {
     EXPECT_FALSE(player.Playing());
     EXPECT_FALSE(player.Ready());
     player.Stop();
+}
+
+} // namespace
+} // namespace corvel::test
+
+namespace corvel::test {
+namespace {
+
+// A MIDI file's head: the header chunk, then a first track holding `events`.
+std::vector<std::uint8_t> MidiWith(std::vector<std::uint8_t> events, std::uint32_t trackLength = 0) {
+    std::vector<std::uint8_t> b{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 1, 0xE0, 'M', 'T', 'r', 'k'};
+    const std::uint32_t n = trackLength ? trackLength : static_cast<std::uint32_t>(events.size());
+    for (int shift : {24, 16, 8, 0}) b.push_back(static_cast<std::uint8_t>(n >> shift));
+    b.insert(b.end(), events.begin(), events.end());
+    return b;
+}
+
+TEST(MidiTitle, TheFirstTracksNameBeforeAnyNoteIsThePiecesTitle) {
+    const std::vector<std::uint8_t> tempo{0, 0xFF, 0x51, 3, 7, 0xA1, 0x20};
+    const std::vector<std::uint8_t> title{0, 0xFF, 0x03, 4, 'D', 'e', 'e', 'p'};
+    std::vector<std::uint8_t> both = tempo;
+    both.insert(both.end(), title.begin(), title.end());
+    EXPECT_EQ(MidiTitle(MidiWith(both)), "Deep");
+    EXPECT_EQ(MidiTitle(MidiWith(title)), "Deep");
+
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } untitled[] = {
+        {"no file", {}},
+        {"not MIDI", {'R', 'I', 'F', 'F', 0, 0, 0, 4}},
+        {"no name", MidiWith(tempo)},
+        {"a note first", MidiWith({0, 0x90, 60, 90, 0, 0xFF, 0x03, 1, 'X'})},
+        {"a name longer than the file", MidiWith({0, 0xFF, 0x03, 40, 'D'})},
+        {"a track longer than the file", MidiWith({0, 0xFF, 0x03}, 1000)},
+        {"a length that never ends", MidiWith({0, 0xFF, 0x03, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},
+    };
+    for (const auto& c : untitled) EXPECT_EQ(MidiTitle(c.bytes), std::nullopt) << c.what;
 }
 
 } // namespace
