@@ -77,8 +77,9 @@ int main(int argc, char** argv) {
         QStringLiteral("DIR"));
     QCommandLineOption configOption(
         QStringLiteral("config"),
-        QStringLiteral("Settings file with port, data and world; options given here "
-                       "win over it."),
+        QStringLiteral(
+            "Settings file with port, data, world, the limits and the status page; options given here "
+            "win over it."),
         QStringLiteral("FILE"));
     QCommandLineOption backupOption(
         QStringLiteral("backup"),
@@ -186,7 +187,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    corvel::server::ServerOptions options;
+    corvel::server::ServerOptions options = file.options;
     options.dataDir = config.dataDir;
     options.worldDir = config.worldDir;
     const uint port = config.port;

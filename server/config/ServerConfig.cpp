@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
+
+#include "server/config/OptionKeys.h"
 
 namespace corvel::server {
 
@@ -41,6 +44,8 @@ bool ReadSettingsFile(const QString& path, ConfigValues& out, QString& error) {
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1); // written by an editor that marks UTF-8
     const QStringList lines = text.split(QLatin1Char('\n'));
     ConfigValues values;
+    values.options = out.options;
+    QSet<QString> seen;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
         if (IsComment(line)) continue;
@@ -62,8 +67,13 @@ bool ReadSettingsFile(const QString& path, ConfigValues& out, QString& error) {
             if (folder) return fail(QStringLiteral("%1 is set twice").arg(key));
             if (value.isEmpty()) return fail(QStringLiteral("%1 needs a folder").arg(key));
             folder = QDir::cleanPath(base.filePath(value));
+        } else if (const OptionKey* option = FindOptionKey(key)) {
+            if (seen.contains(key)) return fail(QStringLiteral("%1 is set twice").arg(key));
+            seen.insert(key);
+            const QString wrong = option->set(value, values.options);
+            if (!wrong.isEmpty()) return fail(QStringLiteral("%1 %2").arg(key, wrong));
         } else {
-            return fail(QStringLiteral("unknown key \"%1\" (known keys: port, data, world)").arg(key));
+            return fail(QStringLiteral("unknown key \"%1\"").arg(key));
         }
     }
     out = values;

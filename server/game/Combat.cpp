@@ -35,8 +35,8 @@ void Combat::onAttack(Session& s) {
     const auto target = StepTarget(c.x, c.y, c.dir);
     if (!target) return;
     for (Session* p : ctx_.players())
-        if (p && p != &s && !p->sparedAt(now) && p->character->map == c.map && p->character->x == target->x &&
-            p->character->y == target->y)
+        if (p && p != &s && !p->sparedAt(now, ctx_.options().mapChangeGraceMs) &&
+            p->character->map == c.map && p->character->x == target->x && p->character->y == target->y)
             return attackPlayer(s, *p);
     const MapState& st = ctx_.mapState(c.map);
     for (long n = 1; n <= LIMIT_MAP_NPCS; ++n)

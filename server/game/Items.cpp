@@ -166,9 +166,9 @@ void Items::onDropItem(Session& s, const MessageFields& f) {
             return ctx_.sendChat(s, "playermsg", "You must drop at least 1 " + name + ".", kRefusalColor);
         amount = std::min(*asked, held.item.Value);
     }
-    if (DropsBy(ctx_, c.map, c.id) >= MAP_DROPS_PER_PLAYER)
+    if (DropsBy(ctx_, c.map, c.id) >= ctx_.options().mapDropsPerPlayer)
         return ctx_.sendChat(s, "playermsg",
-                             "You already have " + std::to_string(MAP_DROPS_PER_PLAYER) +
+                             "You already have " + std::to_string(ctx_.options().mapDropsPerPlayer) +
                                  " things lying on this map; pick one up first.",
                              kRefusalColor);
     if (DropItem(ctx_, c.map, c.x, c.y, held.item.Num, amount, held.item.Dur, c.id) == 0)

@@ -45,7 +45,8 @@ void Npcs::actOnMap(int map, const std::vector<Session*>& here) {
     for (const Session* p : here) {
         if (p->character->map != map) continue;
         free.set(p->character->x, p->character->y, false);
-        if (!p->sparedAt(now)) candidates_.push_back({p->id, {p->character->x, p->character->y}, p->flagged});
+        if (!p->sparedAt(now, ctx_.options().mapChangeGraceMs))
+            candidates_.push_back({p->id, {p->character->x, p->character->y}, p->flagged});
     }
     for (const MapNpcRecord& n : st.npcs)
         if (n.Num != 0) free.set(n.X, n.Y, false);
@@ -68,7 +69,8 @@ void Npcs::act(int map, long slot, const std::vector<Session*>& here, FreeCells&
     }
     Session* foeSession = nullptr;
     for (Session* p : here)
-        if (p->id == foe && !p->sparedAt(now) && p->character->map == map) foeSession = p;
+        if (p->id == foe && !p->sparedAt(now, ctx_.options().mapChangeGraceMs) && p->character->map == map)
+            foeSession = p;
     std::optional<Cell> foeCell;
     if (foeSession) foeCell = Cell{foeSession->character->x, foeSession->character->y};
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QHostAddress>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
 
+#include "server/rules/Combat.h"
 #include "server/rules/Drops.h"
 #include "server/storage/Passwords.h"
 
@@ -59,10 +61,16 @@ struct ServerOptions {
     // without a word (a lost network leaves a half-open socket).
     int gameIdleSeconds = 30 * 60;
     int idleCheckMs = 30000;
-    int doorOpenMs = 15000;                        // an opened door closes again after this
-    int itemRespawnSeconds = ITEM_RESPAWN_SECONDS; // an item tile's item comes back after a pickup
-    int droppedItemSeconds = DROPPED_ITEM_SECONDS; // a dropped item vanishes
-    std::uint32_t randomSeed = 0;                  // 0: a different game every start
+    int doorOpenMs = 15000;                              // an opened door closes again after this
+    int itemRespawnSeconds = ITEM_RESPAWN_SECONDS;       // an item tile's item comes back after a pickup
+    int droppedItemSeconds = DROPPED_ITEM_SECONDS;       // a dropped item vanishes
+    int mapDropsPerPlayer = MAP_DROPS_PER_PLAYER;        // items one player may leave lying on one map
+    std::int64_t mapChangeGraceMs = MAP_CHANGE_GRACE_MS; // a player between maps is passed by this long
+    std::uint32_t randomSeed = 0;                        // 0: a different game every start
+    // The status page and metrics over HTTP (server/status): off while the port is 0.
+    QString worldName = QStringLiteral("Corvel");
+    QHostAddress statusAddress = QHostAddress(QHostAddress::LocalHost);
+    quint16 statusPort = 0;
 };
 
 } // namespace corvel::server

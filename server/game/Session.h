@@ -72,9 +72,9 @@ struct Session {
     // Whether blows, spells and NPCs pass the player by at `nowMs`: between maps, for no
     // longer than the grace, and not right after an attack or cast of its own, so changing
     // maps again and again never makes a fighter untouchable.
-    bool sparedAt(std::int64_t nowMs) const {
-        return mapPending && nowMs - mapPendingSinceMs < MAP_CHANGE_GRACE_MS &&
-               (lastActionMs < 0 || nowMs - lastActionMs >= MAP_CHANGE_GRACE_MS);
+    bool sparedAt(std::int64_t nowMs, std::int64_t graceMs) const {
+        return mapPending && nowMs - mapPendingSinceMs < graceMs &&
+               (lastActionMs < 0 || nowMs - lastActionMs >= graceMs);
     }
 };
 

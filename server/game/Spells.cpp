@@ -118,8 +118,8 @@ bool Spells::strike(Session& s, const SpellRecord& spell) {
     const auto at = StepTarget(c.x, c.y, c.dir);
     if (at) {
         for (Session* p : ctx_.players()) {
-            if (!p || p == &s || p->sparedAt(ctx_.now()) || p->character->map != c.map ||
-                p->character->x != at->x || p->character->y != at->y)
+            if (!p || p == &s || p->sparedAt(ctx_.now(), ctx_.options().mapChangeGraceMs) ||
+                p->character->map != c.map || p->character->x != at->x || p->character->y != at->y)
                 continue;
             if (ctx_.world().map(c.map)->Moral == static_cast<std::uint8_t>(MapMoral::SafeZone)) {
                 Refuse(ctx_, s, "This is a safe place: you cannot attack other players here.");
