@@ -10,12 +10,19 @@
 // step being sent to its relay arriving at the map's observer, over loopback.
 // The machine's load average is printed too: the delays suffer when other work
 // runs.
+//
+// --scrape N also serves the status page and metrics on the server's thread and
+// fetches /metrics N times a second from a thread of its own while the bots play,
+// as a Prometheus server would (far more often): compare the delays of runs with
+// and without it.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSemaphore>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -39,6 +46,7 @@
 #include "net/wire/MessageFields.h"
 #include "net/wire/ReceiveBuffer.h"
 #include "server/net/GameServer.h"
+#include "server/status/StatusServer.h"
 #include "server/storage/Database.h"
 
 namespace {
@@ -162,9 +170,11 @@ bool PrepareWorld(const Scenario& s, const QString& worldDir, const QString& dat
 
 class ServerThread : public QThread {
 public:
-    explicit ServerThread(ServerOptions options) : options_(std::move(options)) {}
+    ServerThread(ServerOptions options, bool statusPage)
+        : options_(std::move(options)), statusPage_(statusPage) {}
     QSemaphore ready;
     std::atomic<quint16> port{0};
+    std::atomic<quint16> statusPort{0};
     clockid_t cpuClock{};
 
 protected:
@@ -175,12 +185,49 @@ protected:
         if (server.start(error)) port = server.listen(0, QHostAddress::LocalHost);
         if (port == 0)
             std::fprintf(stderr, "server: %s %s\n", qPrintable(error), qPrintable(server.errorString()));
+        std::unique_ptr<StatusServer> status;
+        if (port != 0 && statusPage_) {
+            status = std::make_unique<StatusServer>(server, QStringLiteral("Bench"));
+            statusPort = status->listen(QHostAddress(QHostAddress::LocalHost), 0, error);
+            if (statusPort == 0) std::fprintf(stderr, "status page: %s\n", qPrintable(error));
+        }
         ready.release();
         if (port != 0) exec();
     }
 
 private:
     ServerOptions options_;
+    bool statusPage_;
+};
+
+// Fetches /metrics at a steady pace from its own thread and event loop, so the bots'
+// thread does the same work with and without it.
+class ScrapeThread : public QThread {
+public:
+    ScrapeThread(quint16 port, int perSecond) : port_(port), perSecond_(perSecond) {}
+    std::atomic<std::int64_t> answered{0}, failed{0};
+
+protected:
+    void run() override {
+        QNetworkAccessManager http;
+        const QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/metrics").arg(port_)));
+        QTimer pace;
+        pace.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&pace, &QTimer::timeout, [&] {
+            QNetworkReply* reply = http.get(request);
+            QObject::connect(reply, &QNetworkReply::finished, [this, reply] {
+                const bool ok = reply->error() == QNetworkReply::NoError && !reply->readAll().isEmpty();
+                ++(ok ? answered : failed);
+                reply->deleteLater();
+            });
+        });
+        pace.start(1000 / perSecond_);
+        exec();
+    }
+
+private:
+    quint16 port_;
+    int perSecond_;
 };
 
 struct Bot {
@@ -206,6 +253,7 @@ struct Totals {
 
 struct Figures {
     double wall = 0, cpu = 0, median = 0, p99 = 0;
+    double scrapes = 0, scrapesFailed = 0; // per second, while measuring
     Totals totals;
 };
 
@@ -251,7 +299,7 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-bool Run(const Scenario& scenario, Figures& out) {
+bool Run(const Scenario& scenario, int scrapePerSecond, Figures& out) {
     QTemporaryDir worldDir, dataDir;
     if (!PrepareWorld(scenario, worldDir.path(), dataDir.path())) {
         std::fprintf(stderr, "cannot prepare the bench world\n");
@@ -267,10 +315,16 @@ bool Run(const Scenario& scenario, Figures& out) {
     options.passwordChecksPerAddress = kPlayers;
     options.freeLoginFailuresPerAddress = kPlayers;
     options.randomSeed = 42;
-    ServerThread serverThread(options);
+    ServerThread serverThread(options, scrapePerSecond > 0);
     serverThread.start();
     serverThread.ready.acquire();
     if (serverThread.port == 0) return false;
+    std::unique_ptr<ScrapeThread> scraper;
+    if (scrapePerSecond > 0) {
+        if (serverThread.statusPort == 0) return false;
+        scraper = std::make_unique<ScrapeThread>(serverThread.statusPort, scrapePerSecond);
+        scraper->start();
+    }
 
     Totals& totals = out.totals;
     std::vector<std::unique_ptr<Bot>> bots;
@@ -348,9 +402,17 @@ bool Run(const Scenario& scenario, Figures& out) {
     totals.measuring = true;
     const double cpu0 = ThreadCpuSeconds(serverThread.cpuClock);
     const std::int64_t wall0 = NowUs();
+    const std::int64_t scraped0 = scraper ? scraper->answered.load() : 0;
+    const std::int64_t failed0 = scraper ? scraper->failed.load() : 0;
     runFor(QuickRun() ? 1000 : kMeasureMs);
     const double cpu1 = ThreadCpuSeconds(serverThread.cpuClock);
     out.wall = static_cast<double>(NowUs() - wall0) / 1e6;
+    if (scraper) {
+        out.scrapes = static_cast<double>(scraper->answered - scraped0) / out.wall;
+        out.scrapesFailed = static_cast<double>(scraper->failed - failed0) / out.wall;
+        scraper->quit();
+        scraper->wait();
+    }
     totals.measuring = false;
     out.cpu = (cpu1 - cpu0) / out.wall;
     out.median = Percentile(totals.delaysMs, 0.5);
@@ -372,17 +434,33 @@ double LoadAverage() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    int scrapePerSecond = 0;
+    const QStringList args = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--scrape") && i + 1 < args.size()) {
+            scrapePerSecond = args[++i].toInt();
+            if (scrapePerSecond < 1 || scrapePerSecond > 1000) {
+                std::fprintf(stderr, "--scrape needs a number of fetches a second from 1 to 1000\n");
+                return 2;
+            }
+        }
+    }
     const Scenario scenarios[] = {{"one map, running", 1, false},
                                   {"7 maps, running and fighting NPCs", 7, true}};
     Figures figures[2];
     const double loadBefore = LoadAverage();
     for (int i = 0; i < 2; ++i)
-        if (!Run(scenarios[i], figures[i])) return 1;
+        if (!Run(scenarios[i], scrapePerSecond, figures[i])) return 1;
     const double loadAfter = LoadAverage();
 
     std::printf(
         "players: %d, running (one step per %d ms); machine load average %.2f before, %.2f after (%d CPUs)\n",
         kPlayers, kStepMs, loadBefore, loadAfter, QThread::idealThreadCount());
+    if (scrapePerSecond > 0)
+        std::printf("status page served on the server's thread, /metrics fetched %d times a second\n",
+                    scrapePerSecond);
+    else
+        std::printf("no status page\n");
     std::printf("%-38s %18s %18s\n", "", "one map", "7 maps + NPCs");
     const auto row = [&](const char* label, auto value, const char* format) {
         char a[64], b[64];
@@ -420,5 +498,11 @@ int main(int argc, char** argv) {
         "relay delay median (ms)", [](const Figures& f) { return f.median; }, "%.2f");
     row(
         "relay delay 99th percentile (ms)", [](const Figures& f) { return f.p99; }, "%.2f");
+    if (scrapePerSecond > 0) {
+        row(
+            "/metrics answered per s", [](const Figures& f) { return f.scrapes; }, "%.1f");
+        row(
+            "/metrics failed per s", [](const Figures& f) { return f.scrapesFailed; }, "%.1f");
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <memory>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -13,6 +14,7 @@
 #include "server/config/ServerConfig.h"
 #include "server/net/GameServer.h"
 #include "server/rules/Access.h"
+#include "server/status/StatusServer.h"
 #include "server/storage/Backup.h"
 #include "server/storage/Database.h"
 #include "server/storage/GrantAccess.h"
@@ -200,6 +202,23 @@ int main(int argc, char** argv) {
     if (server.listen(static_cast<quint16>(port)) == 0) {
         qCritical("corvel-server: cannot listen on port %u: %s", port, qPrintable(server.errorString()));
         return 1;
+    }
+
+    // Off unless the settings ask for it; a page that cannot be served stops the server, so
+    // the host learns of it now, not when the first scrape fails.
+    std::unique_ptr<corvel::server::StatusServer> status;
+    if (options.statusPort != 0) {
+        status = std::make_unique<corvel::server::StatusServer>(server, options.worldName);
+        QString statusError;
+        if (status->listen(options.statusAddress, options.statusPort, statusError) == 0) {
+            qCritical(
+                "corvel-server: cannot serve the status page on %s port %u (status_page in the settings): %s",
+                qPrintable(options.statusAddress.toString()), unsigned{options.statusPort},
+                qPrintable(statusError));
+            return 1;
+        }
+        qInfo("corvel-server: status page on http://%s:%u/", qPrintable(options.statusAddress.toString()),
+              unsigned{options.statusPort});
     }
 
     qInfo("corvel-server listening on port %u, data in %s", port, qPrintable(options.dataDir));

@@ -81,7 +81,7 @@ bool GameServer::start(QString& error) {
         error = QStringLiteral("libsodium cannot be initialised");
         return false;
     }
-    const QString dbPath = QDir(options_.dataDir).filePath(QString::fromLatin1(DATABASE_FILE));
+    const QString dbPath = databasePath();
     // Password hashes live there: the folder and every file in it are for the server's user alone.
     if (!MakePrivateFolder(options_.dataDir) || !MakePrivateDatabaseFiles(dbPath)) {
         error = QStringLiteral("cannot create the data folder %1 for this user alone").arg(options_.dataDir);
@@ -137,7 +137,12 @@ bool GameServer::start(QString& error) {
     tickTimer_ = new QTimer(this);
     connect(tickTimer_, &QTimer::timeout, this, &GameServer::tick);
     tickTimer_->start(options_.tickMs);
+    startedMs_ = now();
     return true;
+}
+
+QString GameServer::databasePath() const {
+    return QDir(options_.dataDir).filePath(QString::fromLatin1(DATABASE_FILE));
 }
 
 quint16 GameServer::listen(quint16 port, const QHostAddress& address) {
@@ -166,11 +171,14 @@ void GameServer::saveAll() {
 }
 
 void GameServer::saveStates() {
+    QElapsedTimer took;
+    took.start();
     std::vector<const CharacterRow*> rows;
     for (const Session* p : players_)
         if (p && p->character) rows.push_back(&*p->character);
     if (!rows.empty() && !db_.saveCharacterStates(rows))
         qCWarning(lcServer) << "Could not save the characters in the game";
+    stats_.saveSeconds.observe(static_cast<double>(took.nsecsElapsed()) / 1e9);
 }
 
 bool GameServer::saveCharacter(const CharacterRow& character) {
@@ -194,6 +202,8 @@ void GameServer::after(std::int64_t delayMs, std::function<void()> work) {
 }
 
 void GameServer::tick() {
+    QElapsedTimer took;
+    took.start();
     const std::int64_t t = now();
     // As for a request: what the tick's work changes (a death, a kill's experience, the
     // autosave) is saved together.
@@ -211,6 +221,7 @@ void GameServer::tick() {
         work();
     }
     unit.commit();
+    stats_.tickSeconds.observe(static_cast<double>(took.nsecsElapsed()) / 1e9);
 }
 
 // ---- Connections -------------------------------------------------------------
@@ -237,6 +248,7 @@ void Refuse(QTcpSocket* socket, std::string_view text) {
 void GameServer::onNewConnection() {
     while (QTcpSocket* socket = tcp_->nextPendingConnection()) {
         if (static_cast<int>(sessions_.size()) >= options_.maxConnections) {
+            stats_.refuse(Refusal::ServerFull);
             Refuse(socket, "The server is full, please try again later.");
             continue;
         }
@@ -246,11 +258,13 @@ void GameServer::onNewConnection() {
         });
         if (fromThere >= options_.maxConnectionsPerAddress) {
             qCInfo(lcServer) << "Refused a connection: too many from one address";
+            stats_.refuse(Refusal::AddressFull);
             Refuse(socket, "There are too many connections from your address.");
             continue;
         }
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         adoptConnection(socket);
+        ++stats_.connectionsAccepted;
     }
 }
 
@@ -289,21 +303,32 @@ void GameServer::onReadyRead(Session& s) {
 }
 
 void GameServer::handleBytes(Session& s, const char* data, std::size_t size) {
+    stats_.bytesIn += size;
     s.buffer.append(data, size);
     while (!s.closing && !s.dropping) {
         const auto message = s.buffer.pop();
         if (s.buffer.dropped() > 0) {
+            stats_.refuse(Refusal::TooLong);
             sendAlert(s, "Your client sent a message that is too long.", true);
             return;
         }
         if (!message) break;
         if (!s.rate.take(now())) {
+            stats_.refuse(Refusal::TooFast);
             sendAlert(s, "You are sending too many requests.", true);
             return;
         }
         s.fields.split(*message);
         const RequestTable::Entry* request = requests_.find(s.fields.name());
-        if (!request || !admits(s, request->when)) continue;
+        if (!request) {
+            stats_.refuse(Refusal::UnknownRequest);
+            continue;
+        }
+        if (!admits(s, request->when)) {
+            stats_.refuse(Refusal::NotNow);
+            continue;
+        }
+        ++stats_.requestsHandled;
         // Only a request that means something in the connection's state is a sign of life.
         s.lastActivityMs = now();
         // What one request changes is saved together: a crash keeps all of it or none.
@@ -370,6 +395,7 @@ void GameServer::closeIdleSessions() {
 void GameServer::runPasswordJob(Session& s, std::function<bool()> job,
                                 std::function<void(Session&, bool)> done, std::function<void()> release) {
     s.passwordJobRunning = true;
+    ++stats_.passwordChecksWaiting;
     const std::uint64_t id = s.id;
     pool_.start(
         [this, id, job = std::move(job), done = std::move(done), release = std::move(release)]() mutable {
@@ -377,6 +403,7 @@ void GameServer::runPasswordJob(Session& s, std::function<bool()> job,
             QMetaObject::invokeMethod(
                 this,
                 [this, id, result, done = std::move(done), release = std::move(release)] {
+                    --stats_.passwordChecksWaiting;
                     if (release) release();
                     const auto it = sessions_.find(id);
                     if (it == sessions_.end() || it->second->closing) return;
@@ -428,7 +455,10 @@ void GameServer::flushAll() {
 }
 
 void GameServer::flush(Session& s) {
-    if (!s.outbox.empty() && s.socket && !s.dropping) WriteOut(*s.socket, s.outbox);
+    if (!s.outbox.empty() && s.socket && !s.dropping) {
+        stats_.bytesOut += s.outbox.size();
+        WriteOut(*s.socket, s.outbox);
+    }
     s.outbox.clear();
 }
 

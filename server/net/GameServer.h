@@ -16,6 +16,7 @@
 #include "server/game/ServerOptions.h"
 #include "server/game/Session.h"
 #include "server/net/RequestTable.h"
+#include "server/net/ServerStats.h"
 #include "server/rules/Random.h"
 #include "server/storage/AccountStore.h"
 #include "server/storage/Database.h"
@@ -56,6 +57,11 @@ public:
     // Saves the changing state (position, vitals, experience) of every character
     // in the game, in one transaction.
     void saveStates();
+
+    // For the status page: what the server counted, how long it has run, the file of its database.
+    const ServerStats& stats() const { return stats_; }
+    std::int64_t uptimeMs() const { return now() - startedMs_; }
+    QString databasePath() const;
 
     // For tests and the load bench.
     const World& world() const override { return world_; }
@@ -162,6 +168,8 @@ private:
     bool flushPosted_ = false;
     PlayerSlots players_{};
     const Clock* clock_ = nullptr;
+    ServerStats stats_;
+    std::int64_t startedMs_ = 0;
 };
 
 } // namespace corvel::server
