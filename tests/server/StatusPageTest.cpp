@@ -149,12 +149,14 @@ TEST_F(StatusPageTest, RefusesMalformedAndOversizedRequests) {
         ASSERT_TRUE(raw.waitForConnected(5000));
         raw.write(request);
         QByteArray answer;
-        QTest::qWaitFor(
+        // Refused aloud or hung up on: either way the client is not left waiting.
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 answer += raw.readAll();
                 return raw.state() == QAbstractSocket::UnconnectedState || answer.contains("\r\n\r\n");
             },
-            5000);
+            5000))
+            << request.left(40).toStdString();
         EXPECT_FALSE(answer.startsWith("HTTP/1.1 200")) << request.left(40).toStdString();
     }
     RawClient bot(h_.port());
