@@ -133,6 +133,9 @@ ValueScroll AddValueScroll(QWidget* parent, const QString& name, const QString& 
     s.bar->setSingleStep(1);
     s.bar->setPageStep(std::max(1, std::min(10, (hi - lo) / 10)));
     s.bar->setFocusPolicy(Qt::StrongFocus);
+    // A scroll bar's keys run backwards by default (made for vertical views):
+    // here Right and Up make the number bigger, as on a slider.
+    s.bar->setInvertedControls(false);
     s.bar->setGeometry(barRect);
     AddCaption(parent, caption, captionRect, s.bar);
     s.value = new QLabel(parent);

@@ -1,4 +1,10 @@
+#include <QApplication>
 #include <QLabel>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <vector>
 
 #include "server/rules/Combat.h"
 #include "server/rules/Drops.h"
@@ -12,6 +18,8 @@
 // a death that wakes the player at the boot point, an item picked up with
 // Enter that comes back, and a safe village where players cannot fight. The
 // server's clock moves only when a test says so, and every chance is fixed.
+// And the first hour: a new player walks out of the village into the first
+// fields with enemies, where the world's own slimes wait, fights one and lives.
 namespace corvel::test {
 namespace {
 
@@ -197,6 +205,134 @@ TEST_F(PlayTheLivingWorld, PlayersInTheVillageCannotHurtEachOther) {
     EXPECT_EQ(Own(b).HP, Own(b).MaxHP);
     EXPECT_EQ(HpText(b), QStringLiteral("100%"));
     EXPECT_FALSE(server_->player(static_cast<int>(a.state().OwnSlot))->flagged);
+}
+
+// The world as it spawned: the fields' own slimes where the seed put them.
+class PlayTheFirstHour : public PlayTheLivingWorld {
+protected:
+    PlayTheFirstHour() { npcsAway_ = false; }
+
+    // Holds an arrow key until the own character has started one step (or only
+    // turned, when the cell is taken), then lets go and waits until it stands.
+    static void Step(Client& c, Qt::Key key) {
+        GameWindow& w = c.gameWindow();
+        const PlayerRecord before = Own(c);
+        QTest::keyPress(&w, key);
+        ASSERT_TRUE(WaitFor([&] {
+            return Own(c).X != before.X || Own(c).Y != before.Y || Own(c).Map != before.Map;
+        })) << "no step from "
+            << int(before.X) << ", " << int(before.Y);
+        QTest::keyRelease(&w, key);
+        ASSERT_TRUE(WaitFor([&] { return Own(c).Moving == 0 && !c.state().AwaitingMap; }))
+            << "at " << int(Own(c).X) << ", " << int(Own(c).Y) << " moving " << int(Own(c).Moving)
+            << " offsets " << Own(c).XOffset << ", " << Own(c).YOffset << " awaiting map "
+            << c.state().AwaitingMap << " modal "
+            << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName().toStdString()
+                                                  : std::string("none"))
+            << " yielding " << c.connection().Yielding();
+    }
+
+    // The arrows that lead from the own cell to `to` over the map the client
+    // shows, round blocked cells, warps and NPCs (empty when there is no way).
+    static std::optional<std::vector<Qt::Key>> Way(Client& c, int toX, int toY) {
+        const MapRecord& map = c.state().CurrentMap;
+        const auto free = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= MAP_COLUMNS || y >= MAP_ROWS) return false;
+            const auto type = static_cast<TileAttribute>(map.Tile.at(x, y).Type);
+            if (type == TileAttribute::Blocked || type == TileAttribute::Warp || type == TileAttribute::Key)
+                return false;
+            for (const MapNpcRecord& npc : c.state().MapNpcs)
+                if (npc.Num && npc.X == x && npc.Y == y) return false;
+            return true;
+        };
+        const struct {
+            int dx, dy;
+            Qt::Key key;
+        } moves[] = {{0, -1, Qt::Key_Up}, {0, 1, Qt::Key_Down}, {-1, 0, Qt::Key_Left}, {1, 0, Qt::Key_Right}};
+        std::map<std::pair<int, int>, std::pair<std::pair<int, int>, Qt::Key>> cameFrom;
+        const std::pair<int, int> from{Own(c).X, Own(c).Y}, to{toX, toY};
+        std::deque<std::pair<int, int>> open{from};
+        cameFrom[from] = {from, Qt::Key_unknown};
+        while (!open.empty() && !cameFrom.count(to)) {
+            const auto [x, y] = open.front();
+            open.pop_front();
+            for (const auto& m : moves) {
+                const std::pair<int, int> next{x + m.dx, y + m.dy};
+                if (cameFrom.count(next) || !free(next.first, next.second)) continue;
+                cameFrom[next] = {{x, y}, m.key};
+                open.push_back(next);
+            }
+        }
+        if (!cameFrom.count(to)) return std::nullopt;
+        std::vector<Qt::Key> keys;
+        for (auto at = to; at != from; at = cameFrom[at].first)
+            keys.insert(keys.begin(), cameFrom[at].second);
+        return keys;
+    }
+};
+
+TEST_F(PlayTheFirstHour, ANewWarriorWalksIntoTheFieldsFightsASlimeToTheEndAndLives) {
+    const int town = MapNumber("Oakvale"), fields = MapNumber("East Fields"), slime = NpcNumber("Slime");
+    ASSERT_TRUE(town && fields && slime);
+    MakeCharacter(QStringLiteral("Alice"), "Robin"); // a starting warrior at the start point
+    auto alice = NewClient();
+    Client& a = alice->client();
+    ASSERT_NO_FATAL_FAILURE(LogInAndPlay(*alice, QStringLiteral("Alice")));
+    ASSERT_EQ(Own(a).Map, town);
+
+    // Out of the village by the east road: round the well, then along the row above.
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Up}) ASSERT_NO_FATAL_FAILURE(Step(a, key));
+    while (Own(a).Map == town) ASSERT_NO_FATAL_FAILURE(Step(a, Qt::Key_Right));
+    ASSERT_EQ(Own(a).Map, fields);
+    ASSERT_EQ(a.state().CurrentMap.Name.trimmed(), "East Fields");
+
+    // The nearest of the fields' slimes, and a free cell beside it.
+    std::optional<std::vector<Qt::Key>> way;
+    long target = 0;
+    Qt::Key facing = Qt::Key_unknown;
+    ASSERT_TRUE(WaitFor([&] {
+        std::size_t best = SIZE_MAX;
+        for (long n = 1; n <= LIMIT_MAP_NPCS; ++n) {
+            const MapNpcRecord& npc = a.state().MapNpcs[n];
+            if (npc.Num != slime) continue;
+            const struct {
+                int dx, dy;
+                Qt::Key face;
+            } sides[] = {
+                {0, 1, Qt::Key_Up}, {0, -1, Qt::Key_Down}, {1, 0, Qt::Key_Left}, {-1, 0, Qt::Key_Right}};
+            for (const auto& side : sides) {
+                auto keys = Way(a, npc.X + side.dx, npc.Y + side.dy);
+                if (keys && keys->size() < best) {
+                    best = keys->size();
+                    way = keys;
+                    target = n;
+                    facing = side.face;
+                }
+            }
+        }
+        return target != 0;
+    })) << "no slime within reach on the fields";
+    for (Qt::Key key : *way) ASSERT_NO_FATAL_FAILURE(Step(a, key));
+    // Into the slime: turned towards it, not moved.
+    QTest::keyPress(&a.gameWindow(), facing);
+    Pump(100);
+    QTest::keyRelease(&a.gameWindow(), facing);
+    const int facingDir = facing == Qt::Key_Up     ? static_cast<int>(Direction::Up)
+                          : facing == Qt::Key_Down ? static_cast<int>(Direction::Down)
+                          : facing == Qt::Key_Left ? static_cast<int>(Direction::Left)
+                                                   : static_cast<int>(Direction::Right);
+    ASSERT_TRUE(WaitFor([&] { return Own(a).Dir == facingDir && Own(a).Moving == 0; }));
+
+    // To the end: the slime fights back, the warrior wins and stays on the fields.
+    ASSERT_TRUE(StrikeUntil(*alice, [&] { return a.state().MapNpcs[target].Num == 0; }))
+        << "the slime still stands";
+    EXPECT_TRUE(Hears(a, QStringLiteral("You have killed the Slime.")));
+    EXPECT_TRUE(Hears(
+        a,
+        QStringLiteral("You gain %1 experience.").arg(server::NpcExperience(server_->world().npcs[slime]))));
+    EXPECT_EQ(Own(a).Map, fields);
+    EXPECT_GT(Own(a).HP, 0);
+    EXPECT_FALSE(Hears(a, QStringLiteral("You have been killed by the Slime."), 100));
 }
 
 } // namespace

@@ -286,6 +286,38 @@ TEST_F(MapEditorPanelTest, ReopeningKeepsTheChoicesTheChosenCellAndTheAttributeD
     EXPECT_EQ(state().CurrentMap.Tile.at(1, 1), (TileRecord{0, 0, 0, 0, 2, 25, 3, 4}));
 }
 
+TEST_F(MapEditorPanelTest, RightAndLeftMoveTheWarpDialogsScrollBarsUpAndDown) {
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    Control<QRadioButton>("optAttribs")->click();
+    int x = -1, y = -1;
+    bool barsHadFocus = false;
+    const ModalWatch watch = OnNextModal([&](QDialog& d) {
+        // The window system gives a modal dialog the keyboard; the offscreen one needs telling.
+        QApplication::setActiveWindow(&d);
+        if (!QTest::qWaitForWindowActive(&d)) return d.reject();
+        auto* barX = d.findChild<QScrollBar*>(QStringLiteral("scrlX"));
+        auto* barY = d.findChild<QScrollBar*>(QStringLiteral("scrlY"));
+        // Tab moves from the map number to the bars, as a keyboard user goes.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        barsHadFocus = barX->hasFocus();
+        for (Qt::Key k : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left})
+            QTest::keyClick(QApplication::focusWidget(), k);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        barsHadFocus = barsHadFocus && barY->hasFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        x = barX->value();
+        y = barY->value();
+        d.findChild<QAbstractButton*>(QStringLiteral("cmdOk"))->click();
+    });
+    Control<QRadioButton>("optWarp")->click();
+    EXPECT_TRUE(barsHadFocus);
+    EXPECT_EQ(x, 2);
+    EXPECT_EQ(y, MAP_ROWS - 2);
+    EXPECT_EQ(editors().mapEditor().WarpTargetX, 2);
+}
+
 TEST_F(MapEditorPanelTest, UndoAndRedoByButtonAndKeyNeitherAttackNorType) {
     window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
