@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <cstdint>
 #include <deque>
@@ -211,25 +212,36 @@ TEST_F(PlayTheLivingWorld, PlayersInTheVillageCannotHurtEachOther) {
 class PlayTheFirstHour : public PlayTheLivingWorld {
 protected:
     PlayTheFirstHour() { npcsAway_ = false; }
+    QElapsedTimer sinceLastStep_;
 
     // Holds an arrow key until the own character has started one step (or only
     // turned, when the cell is taken), then lets go and waits until it stands.
-    static void Step(Client& c, Qt::Key key) {
+    // While the client walks, the server's clock keeps up with the real one (its
+    // tick still waits for Later): the server refuses steps and requests faster
+    // than a walk sends them.
+    void KeepServerTime() { serverClock_.advance(sinceLastStep_.restart()); }
+    void Step(Client& c, Qt::Key key) {
         GameWindow& w = c.gameWindow();
         const PlayerRecord before = Own(c);
+        if (!sinceLastStep_.isValid()) sinceLastStep_.start();
         QTest::keyPress(&w, key);
         ASSERT_TRUE(WaitFor([&] {
+            KeepServerTime();
             return Own(c).X != before.X || Own(c).Y != before.Y || Own(c).Map != before.Map;
         })) << "no step from "
             << int(before.X) << ", " << int(before.Y);
         QTest::keyRelease(&w, key);
-        ASSERT_TRUE(WaitFor([&] { return Own(c).Moving == 0 && !c.state().AwaitingMap; }))
-            << "at " << int(Own(c).X) << ", " << int(Own(c).Y) << " moving " << int(Own(c).Moving)
-            << " offsets " << Own(c).XOffset << ", " << Own(c).YOffset << " awaiting map "
-            << c.state().AwaitingMap << " modal "
-            << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName().toStdString()
-                                                  : std::string("none"))
-            << " yielding " << c.connection().Yielding();
+        ASSERT_TRUE(WaitFor([&] {
+            KeepServerTime();
+            return Own(c).Moving == 0 && !c.state().AwaitingMap;
+        })) << "at "
+            << int(Own(c).X) << ", " << int(Own(c).Y) << " moving " << int(Own(c).Moving) << " offsets "
+            << Own(c).XOffset << ", " << Own(c).YOffset << " awaiting map " << c.state().AwaitingMap
+            << " modal "
+            << (QApplication::activeModalWidget()
+                    ? QApplication::activeModalWidget()->objectName().toStdString()
+                    : std::string("none"))
+            << " yielding " << c.connection().Yielding() << " in the game " << c.state().GameActive;
     }
 
     // The arrows that lead from the own cell to `to` over the map the client
