@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "model/Codes.h"
@@ -22,15 +23,20 @@ using namespace corvel::server;
 QString DefaultWorld(const char* argv0) {
     const QByteArray bin = qgetenv("CORVEL_BIN_DIR");
     if (!bin.isEmpty()) return QDir(QString::fromLocal8Bit(bin)).filePath(QStringLiteral("world"));
-    return QDir(QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath())
-        .filePath(QStringLiteral("bin/world"));
+    // The sample world is built beside the programs.
+    return QDir(QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath()).filePath(QStringLiteral("world"));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : DefaultWorld(argv[0]);
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 300;
+    // Options meant for the timed benchmarks (the test suite's smoke run passes one) are not ours.
+    std::vector<const char*> args;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--", 2) != 0) args.push_back(argv[i]);
+    const QString folder = !args.empty() ? QString::fromLocal8Bit(args[0]) : DefaultWorld(argv[0]);
+    const int quickRuns = qEnvironmentVariableIsSet("CORVEL_BENCH_QUICK") ? 3 : 300;
+    const int runs = args.size() > 1 ? std::max(1, std::atoi(args[1])) : quickRuns;
     QString error;
     const auto world = WorldFromFolder(folder, error);
     if (!world) {
