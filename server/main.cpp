@@ -19,6 +19,7 @@
 #include "server/storage/Database.h"
 #include "server/storage/GrantAccess.h"
 #include "server/storage/LiftBan.h"
+#include "server/storage/OpenAccountStore.h"
 #include "server/storage/WorldExport.h"
 
 namespace {
@@ -102,8 +103,13 @@ int main(int argc, char** argv) {
                                    QStringLiteral("Lift the ban of the account ACCOUNT in the data folder "
                                                   "and exit."),
                                    QStringLiteral("ACCOUNT"));
+    QCommandLineOption moveOption(
+        QStringLiteral("move-accounts-to-postgresql"),
+        QStringLiteral(
+            "Copy the accounts and bans of the data folder into the empty PostgreSQL account store "
+            "that the settings file names (postgresql_host and the keys beside it), and exit."));
     parser.addOptions({portOption, dataOption, worldOption, configOption, backupOption, exportOption,
-                       setAccessOption, unbanOption});
+                       setAccessOption, unbanOption, moveOption});
     parser.addPositionalArgument(QStringLiteral("LEVEL"), QStringLiteral("The level for --set-access."),
                                  QStringLiteral("[LEVEL]"));
     parser.process(app);
@@ -128,6 +134,9 @@ int main(int argc, char** argv) {
     }
     const corvel::server::ServerConfig config =
         corvel::server::MergeConfig(DefaultConfig(binDir), file, commandLine);
+    corvel::server::ServerOptions options = file.options;
+    options.dataDir = config.dataDir;
+    options.worldDir = config.worldDir;
 
     if (parser.isSet(setAccessOption)) {
         const QStringList rest = parser.positionalArguments();
@@ -149,7 +158,7 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet(unbanOption)) {
         QString message;
-        if (!corvel::server::LiftBan(config.dataDir, parser.value(unbanOption), message)) {
+        if (!corvel::server::LiftBan(config.dataDir, parser.value(unbanOption), message, options)) {
             qCritical("corvel-server: %s", qPrintable(message));
             return 1;
         }
@@ -159,6 +168,16 @@ int main(int argc, char** argv) {
     if (!parser.positionalArguments().isEmpty()) {
         qCritical("corvel-server: unexpected argument %s", qPrintable(parser.positionalArguments().first()));
         return 2;
+    }
+
+    if (parser.isSet(moveOption)) {
+        QString message;
+        if (!corvel::server::MoveAccountsToPostgresql(options, message)) {
+            qCritical("corvel-server: %s", qPrintable(message));
+            return 1;
+        }
+        qInfo("corvel-server: %s", qPrintable(message));
+        return 0;
     }
 
     if (parser.isSet(backupOption)) {
@@ -189,9 +208,6 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    corvel::server::ServerOptions options = file.options;
-    options.dataDir = config.dataDir;
-    options.worldDir = config.worldDir;
     const uint port = config.port;
     corvel::server::GameServer server(options);
     QString error;

@@ -72,6 +72,55 @@ std::vector<OptionKey> BuildKeys() {
         WholeKey("drops_per_player", &ServerOptions::mapDropsPerPlayer, 1, 20),
         WholeKey("map_change_grace_ms", &ServerOptions::mapChangeGraceMs, 0, 60000),
     };
+    keys.push_back(WholeKey("postgresql_port", &ServerOptions::postgresqlPort, 1, 65535));
+    OptionKey store;
+    store.name = QStringLiteral("account_store");
+    store.set = [](const QString& text, ServerOptions& options) -> QString {
+        if (text == QLatin1String("sqlite"))
+            options.accountStore = ServerOptions::AccountStoreKind::Sqlite;
+        else if (text == QLatin1String("postgresql"))
+            options.accountStore = ServerOptions::AccountStoreKind::Postgresql;
+        else
+            return QStringLiteral("must be sqlite or postgresql, not \"%1\"").arg(text);
+        return {};
+    };
+    store.show = [](const ServerOptions& options) {
+        return options.accountStore == ServerOptions::AccountStoreKind::Postgresql
+                   ? QStringLiteral("postgresql")
+                   : QStringLiteral("sqlite");
+    };
+    keys.push_back(store);
+    for (const auto& [key, field] : {std::pair{"postgresql_host", &ServerOptions::postgresqlHost},
+                                     std::pair{"postgresql_database", &ServerOptions::postgresqlDatabase},
+                                     std::pair{"postgresql_user", &ServerOptions::postgresqlUser}}) {
+        OptionKey text;
+        text.name = QString::fromLatin1(key);
+        text.set = [field](const QString& value, ServerOptions& options) -> QString {
+            if (value.isEmpty() || value.size() > 200) return QStringLiteral("must be 1 to 200 characters");
+            options.*field = value;
+            return {};
+        };
+        text.show = [field](const ServerOptions& options) { return options.*field; };
+        keys.push_back(text);
+    }
+    // Only where the password is, never the password: the settings file may be shown or shared.
+    OptionKey password;
+    password.name = QStringLiteral("postgresql_password_file");
+    password.set = [](const QString& value, ServerOptions& options) -> QString {
+        if (value == QLatin1String("none")) {
+            options.postgresqlPasswordFile.clear();
+            return {};
+        }
+        if (!value.startsWith(QLatin1Char('/')))
+            return QStringLiteral("must be none or a full path, not \"%1\"").arg(value);
+        options.postgresqlPasswordFile = value;
+        return {};
+    };
+    password.show = [](const ServerOptions& options) {
+        return options.postgresqlPasswordFile.isEmpty() ? QStringLiteral("none")
+                                                        : options.postgresqlPasswordFile;
+    };
+    keys.push_back(password);
     OptionKey name;
     name.name = QStringLiteral("world_name");
     name.set = [](const QString& text, ServerOptions& options) -> QString {

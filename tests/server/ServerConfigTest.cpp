@@ -71,6 +71,10 @@ TEST(ServerConfig, RefusesAnythingItDoesNotUnderstandNamingTheLine) {
         {"status_page = localhost:9700\n", "status_page must be off"},
         {"status_page = 10.0.0.1:\n", "status_page must be off"},
         {"status_page = 9700\nStatus_page = 9701\n", ":2: unknown key \"Status_page\""},
+        {"account_store = mysql\n", ":1: account_store must be sqlite or postgresql, not \"mysql\""},
+        {"postgresql_port = 0\n", "postgresql_port must be a whole number from 1 to 65535"},
+        {"postgresql_user =\n", ":1: postgresql_user must be 1 to 200 characters"},
+        {"postgresql_password_file = secret\n", "postgresql_password_file must be none or a full path"},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
@@ -119,7 +123,13 @@ TEST(ServerConfig, EveryLimitKeyReachesItsField) {
                                             "drops_per_player = 3\n"
                                             "map_change_grace_ms = 1500\n"
                                             "world_name = The Harbour = Club\n"
-                                            "status_page = 0.0.0.0:9700\n");
+                                            "status_page = 0.0.0.0:9700\n"
+                                            "account_store = postgresql\n"
+                                            "postgresql_host = /run/postgresql\n"
+                                            "postgresql_port = 5433\n"
+                                            "postgresql_database = worlds\n"
+                                            "postgresql_user = keeper\n"
+                                            "postgresql_password_file = /etc/corvel/pg-password\n");
     ConfigValues values;
     QString error;
     ASSERT_TRUE(ReadSettingsFile(path, values, error)) << error.toStdString();
@@ -151,6 +161,12 @@ TEST(ServerConfig, EveryLimitKeyReachesItsField) {
     EXPECT_EQ(o.worldName, "The Harbour = Club");
     EXPECT_EQ(o.statusAddress, QHostAddress(QHostAddress::AnyIPv4));
     EXPECT_EQ(o.statusPort, 9700);
+    EXPECT_EQ(o.accountStore, ServerOptions::AccountStoreKind::Postgresql);
+    EXPECT_EQ(o.postgresqlHost, "/run/postgresql");
+    EXPECT_EQ(o.postgresqlPort, 5433);
+    EXPECT_EQ(o.postgresqlDatabase, "worlds");
+    EXPECT_EQ(o.postgresqlUser, "keeper");
+    EXPECT_EQ(o.postgresqlPasswordFile, "/etc/corvel/pg-password");
 
     // A port alone stays on this machine; an IPv6 address comes in brackets.
     for (const auto& [text, address] : {std::pair{"9700", QHostAddress(QHostAddress::LocalHost)},
