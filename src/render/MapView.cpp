@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
 
 #include "model/Limits.h"
 #include "render/FrameScaling.h"
@@ -23,9 +24,25 @@ void MapView::SetSource(const QImage* frame) {
     update();
 }
 
-void MapView::Present() {
+namespace {
+
+// Pixel for pixel, line by line (a line may be padded).
+bool SamePixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.format() != b.format() || a.isNull()) return false;
+    const auto bytes = (static_cast<std::size_t>(a.width()) * static_cast<std::size_t>(a.depth()) + 7) / 8;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), bytes) != 0) return false;
+    return true;
+}
+
+} // namespace
+
+bool MapView::Present() {
+    if (frame_ != nullptr && SamePixels(*frame_, presented_)) return false;
+    if (frame_ != nullptr) presented_ = frame_->copy();
     scaledStale_ = true;
     update();
+    return true;
 }
 
 QSize MapView::sizeHint() const {

@@ -65,6 +65,50 @@ TEST_F(RenderTest, MapViewRescalesOnlyAPresentedFrameAndKeepsItsPixelsSharp) {
     }
 }
 
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(RenderTest, MapViewShowsAnUnchangedFrameOnlyOnce) {
+    for (int scale : {1, 2}) {
+        MapView view;
+        view.resize(512 * scale, 384 * scale);
+        view.SetSource(&display->BackBuffer());
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        PaintCounter counter;
+        view.installEventFilter(&counter);
+        Compose();
+        EXPECT_TRUE(view.Present()) << scale << "x";
+        QTest::qWait(20);
+        const int afterFirst = counter.paints;
+        EXPECT_GE(afterFirst, 1) << scale << "x";
+
+        // Composed again to the same picture: nothing to show.
+        Compose();
+        EXPECT_FALSE(view.Present()) << scale << "x";
+        QTest::qWait(20);
+        EXPECT_EQ(counter.paints, afterFirst) << scale << "x";
+
+        // One cell changed: shown, and shown right.
+        state.CurrentMap.Tile.at(2, 1).Ground = 8;
+        Compose();
+        EXPECT_TRUE(view.Present()) << scale << "x";
+        QTest::qWait(20);
+        EXPECT_GT(counter.paints, afterFirst) << scale << "x";
+        EXPECT_EQ(Px(view.grab().toImage().convertToFormat(QImage::Format_RGB32), 64 * scale, 32 * scale),
+                  TileColour(1, 1))
+            << scale << "x";
+        state.CurrentMap.Tile.at(2, 1).Ground = 0;
+    }
+}
+
 TEST(MapViewInput, ReportsPressesAndDragsInMapPixels) {
     MapView view;
     view.resize(1024, 768);
