@@ -90,11 +90,14 @@ std::vector<OptionKey> BuildKeys() {
                    : QStringLiteral("sqlite");
     };
     keys.push_back(store);
-    for (const auto& [key, field] : {std::pair{"postgresql_host", &ServerOptions::postgresqlHost},
-                                     std::pair{"postgresql_database", &ServerOptions::postgresqlDatabase},
-                                     std::pair{"postgresql_user", &ServerOptions::postgresqlUser}}) {
+    for (const auto& entry : {std::pair{"postgresql_host", &ServerOptions::postgresqlHost},
+                              std::pair{"postgresql_database", &ServerOptions::postgresqlDatabase},
+                              std::pair{"postgresql_user", &ServerOptions::postgresqlUser}}) {
+        // A named copy, not a structured binding: lambdas may not capture those in every compiler we build
+        // with.
+        const auto field = entry.second;
         OptionKey text;
-        text.name = QString::fromLatin1(key);
+        text.name = QString::fromLatin1(entry.first);
         text.set = [field](const QString& value, ServerOptions& options) -> QString {
             if (value.isEmpty() || value.size() > 200) return QStringLiteral("must be 1 to 200 characters");
             options.*field = value;
