@@ -70,14 +70,6 @@ inline constexpr int ARRIVAL_CLEARANCE = 3;
 
 std::vector<GeneratedMap> BuildMaps();
 
-// The cells of map `num` where players arrive: over the edges of the maps
-// that join it and at the ends of the warps that lead to it.
-std::vector<std::pair<int, int>> Arrivals(const std::vector<GeneratedMap>& maps, int num);
-
-// Faults of the world's wiring: edges into missing maps or onto blocked tiles,
-// warps to nowhere, items and doors that do not exist. Empty when sound.
-std::vector<std::string> CheckWorld(const std::vector<GeneratedMap>& maps);
-
 // The definitions document (start, classes, items, npcs, shops, spells, maps).
 QJsonObject BuildDefinitions();
 

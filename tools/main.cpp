@@ -16,6 +16,7 @@
 #include "tools/SpriteSheet.h"
 #include "tools/TileSheet.h"
 #include "tools/World.h"
+#include "tools/WorldChecks.h"
 
 namespace {
 
