@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/SummaryReporter.h"
 #include "editor/MapEditSession.h"
 #include "editor/MapPainting.h"
 
@@ -121,23 +122,6 @@ void BM_FloodFillTheWholeMap(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_FloodFillTheWholeMap)->Unit(benchmark::kMicrosecond);
-
-// Keeps the real and CPU time per iteration of every run for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    struct Time {
-        double real = 0, cpu = 0;
-    };
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations <= 0) continue;
-            const double n = static_cast<double>(r.iterations);
-            times[r.benchmark_name()] = {r.real_accumulated_time * 1e6 / n, r.cpu_accumulated_time * 1e6 / n};
-        }
-    }
-    std::map<std::string, Time> times;
-};
 
 } // namespace
 
