@@ -35,11 +35,23 @@ bool SamePixels(const QImage& a, const QImage& b) {
     return true;
 }
 
+// Copies into the kept image, allocating only when the size or format changes:
+// in rain every pass presents a changed frame.
+void KeepCopy(const QImage& from, QImage& into) {
+    if (into.size() != from.size() || into.format() != from.format()) {
+        into = from.copy();
+        return;
+    }
+    const auto bytes =
+        (static_cast<std::size_t>(from.width()) * static_cast<std::size_t>(from.depth()) + 7) / 8;
+    for (int y = 0; y < from.height(); ++y) std::memcpy(into.scanLine(y), from.constScanLine(y), bytes);
+}
+
 } // namespace
 
 bool MapView::Present() {
     if (frame_ != nullptr && SamePixels(*frame_, presented_)) return false;
-    if (frame_ != nullptr) presented_ = frame_->copy();
+    if (frame_ != nullptr) KeepCopy(*frame_, presented_);
     scaledStale_ = true;
     update();
     return true;
