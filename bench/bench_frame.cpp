@@ -4,8 +4,8 @@
 // cell shaded, the heaviest rain, the lightning's flashes). Prints the times
 // per frame side by side, their share of the 50 ms pass and the ratio to a
 // plain memcpy of the same number of cell bytes, and what a change of sky
-// costs once; then what a map view at 2x and 3x adds: scaling the frame and
-// copying it.
+// costs once, and what a pass costs that finds its frame unchanged; then
+// what a map view at 2x and 3x adds: scaling the frame and copying it.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -119,6 +119,21 @@ void BM_FullFrame(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMicrosecond);
+
+// A pass of the loop over the same frame when nothing changed: the frame is
+// planned and found equal to the one shown, so nothing is drawn.
+void BM_StillFrame(benchmark::State& st) {
+    World& w = TheWorld();
+    FrameComposer composer;
+    std::int64_t now = 100000;
+    composer.Compose(*w.display, w.state, FrameContext::FromState(w.state, now, 0));
+    for (auto _ : st) {
+        now += 50;
+        benchmark::DoNotOptimize(
+            composer.Compose(*w.display, w.state, FrameContext::FromState(w.state, now, 0)));
+    }
+}
+BENCHMARK(BM_StillFrame)->Unit(benchmark::kMicrosecond);
 
 // The same frame at night in a thunderstorm: every cell shaded, the heaviest
 // rain, and the lightning's flashes whenever they come.
@@ -265,6 +280,10 @@ int main(int argc, char** argv) {
                 (frame.cpu - text.cpu) / floor.cpu);
     std::printf("  %-18s %9.2f x  %9.2f x   (stormy night / clear day)\n", "sky's cost",
                 stormy.real / frame.real, stormy.cpu / frame.cpu);
+    const auto still = get("BM_StillFrame");
+    if (still.real > 0)
+        std::printf("  %-18s %9.1f us %9.1f us   (a pass that finds the frame unchanged draws nothing)\n",
+                    "still frame", still.real, still.cpu);
     const auto change = get("BM_SkyChange");
     if (change.real > 0)
         std::printf("  %-18s %9.1f us %9.1f us   (once, when the sky changes: the sheets shaded anew)\n",

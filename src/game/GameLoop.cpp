@@ -79,9 +79,13 @@ void GameLoop::RunPass() {
     if (display_.SurfacesLost()) display_.RestoreSurfaces();
 
     const std::int64_t frameTick = clock.NowMs();
-    ComposeFrame(display_, s, FrameContext::FromState(s, frameTick, animPhase_));
+    // A frame like the one shown is neither drawn nor shown again.
+    const bool changed = composer_.Compose(display_, s, FrameContext::FromState(s, frameTick, animPhase_));
     ExpireAttackPoses(s, frameTick);
-    view_.Present();
+    if (changed) {
+        view_.Present();
+        ++framesShown_;
+    }
 
     TryMove(client_);
     TryAttack(client_);

@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <cstdint>
 
+#include "render/FrameComposer.h"
+
 namespace corvel {
 
 class Client;
@@ -41,6 +43,8 @@ public:
     int GameFps() const { return gameFps_; }
     int AnimPhase() const { return animPhase_; }
     std::int64_t PassCount() const { return passesRun_; }
+    // Passes that drew and showed a new frame; the others found it unchanged.
+    std::int64_t FramesShown() const { return framesShown_; }
 
 private:
     void RunWaitingPass();
@@ -52,6 +56,7 @@ private:
     MapView& view_;
     Keyboard& keyboard_;
     QTimer timer_;
+    FrameComposer composer_;
     bool started_ = false;
     bool inPass_ = false;
     bool passWaiting_ = false; // a pass came due inside a handler
@@ -62,6 +67,7 @@ private:
     std::int64_t fpsWindowStart_ = 0;
     int passCount_ = 0;
     std::int64_t passesRun_ = 0;
+    std::int64_t framesShown_ = 0;
 };
 
 } // namespace corvel

@@ -20,7 +20,7 @@ struct ConstPixelView {
     int stride = 0;
 };
 
-enum class BlitMode {
+enum class BlitMode : std::uint8_t {
     Opaque, // every pixel copied
     Keyed,  // source pixels whose alpha is below 128 skipped (see PrepareKeyedSheet)
 };

@@ -20,6 +20,7 @@ bool Display::CreateDisplay() {
 }
 
 bool Display::LoadSurfaces() {
+    ++revision_;
     const QDir dir(folder_);
     const QString names[] = {QString::fromLatin1(TILE_FILE), QString::fromLatin1(SPRITE_FILE),
                              QString::fromLatin1(ITEM_FILE)};
@@ -64,6 +65,7 @@ bool Display::SurfacesLost() const {
 }
 
 void Display::ReleaseDisplay() {
+    ++revision_;
     created_ = false;
     ForgetShades();
     backView_ = {};
@@ -87,10 +89,12 @@ const QImage& Display::Sheet(SheetKind kind) const {
 }
 
 void Display::BeginFrame() {
+    ++revision_;
     backView_ = WritablePixels(backBuffer_);
 }
 
 void Display::FillBackBuffer(std::uint32_t colour) {
+    ++revision_;
     if (backView_.pixels == nullptr) return;
     for (int y = 0; y < backView_.height; ++y) {
         std::uint32_t* row = backView_.pixels + static_cast<std::ptrdiff_t>(y) * backView_.stride;
@@ -154,6 +158,7 @@ const ConstPixelView& Display::View(SheetKind kind, BlitMode mode) const {
 }
 
 void Display::CopyCell(SheetKind kind, CellOrigin cell, int x, int y, BlitMode mode) {
+    ++revision_;
     // A cell cut by the sheet's edge belongs to a broken sheet: nothing of it is drawn.
     if (!HasCell(kind, cell)) return;
     BlitRect(backView_, x, y, View(kind, mode), cell.left, cell.top, TILE_SIZE, TILE_SIZE, mode);
@@ -170,6 +175,7 @@ void Display::FillCell(int x, int y, std::uint32_t colour) {
 }
 
 void Display::FillRect(int x, int y, int width, int height, std::uint32_t colour) {
+    ++revision_;
     if (backView_.pixels == nullptr) return;
     if (current_) colour = ShadePixel(colour, shade_);
     const int x0 = std::max(x, 0), x1 = std::min(x + width, backView_.width);
@@ -181,6 +187,7 @@ void Display::FillRect(int x, int y, int width, int height, std::uint32_t colour
 }
 
 void Display::TintRect(int x, int y, int width, int height, Rgb colour, int weight) {
+    ++revision_;
     if (backView_.pixels == nullptr) return;
     const int w = std::clamp(weight, 0, 256);
     const auto mix = [w](std::uint32_t was, std::uint32_t to) {
@@ -199,14 +206,17 @@ void Display::TintRect(int x, int y, int width, int height, Rgb colour, int weig
 }
 
 void Display::DrawShadowText(int x, int y, std::string_view cp1252Text, Rgb colour) {
+    ++revision_;
     font_.DrawShadowed(backView_, x, y, cp1252Text, OpaquePixel(colour), OpaquePixel({0, 0, 0}));
 }
 
 void Display::DrawOutlinedText(int x, int y, std::string_view cp1252Text, Rgb colour, Rgb outline) {
+    ++revision_;
     font_.DrawOutlined(backView_, x, y, cp1252Text, OpaquePixel(colour), OpaquePixel(outline));
 }
 
 void Display::DrawText(int x, int y, std::string_view cp1252Text, Rgb colour) {
+    ++revision_;
     font_.Draw(backView_, x, y, cp1252Text, OpaquePixel(colour));
 }
 

@@ -16,8 +16,6 @@ namespace corvel {
 class DialogService;
 class ExitService;
 
-enum class SheetKind { Tiles, Sprites, Items };
-
 // The map view's drawing surfaces: the 512 by 384 back buffer every frame is
 // composed on, the three graphics sheets read from the program folder, and the
 // glyph atlas of the game font. All live in ordinary memory, so nothing is
@@ -50,6 +48,9 @@ public:
     void ReleaseDisplay();
 
     bool IsCreated() const { return created_; }
+    // Changes whenever the back buffer may have been drawn on, and whenever
+    // the surfaces are loaded or released: equal revisions, the same pixels.
+    std::uint64_t Revision() const { return revision_; }
     const QString& ProgramFolder() const { return folder_; }
 
     // The composed frame. Its address stays the same for the life of the display.
@@ -83,7 +84,8 @@ public:
     void DrawShadowText(int x, int y, std::string_view cp1252Text, Rgb colour);
     void DrawText(int x, int y, std::string_view cp1252Text, Rgb colour);
     // The back buffer's pixels for drawing that is not cells or text (the sky);
-    // empty before the display is created. Valid until the next BeginFrame().
+    // empty before the display is created. Valid until the next BeginFrame(),
+    // and only for drawing that follows a BeginFrame() (which moves the revision).
     PixelView BackPixels() const { return backView_; }
     // Text ringed by a one-pixel outline (names on the map).
     void DrawOutlinedText(int x, int y, std::string_view cp1252Text, Rgb colour, Rgb outline);
@@ -93,6 +95,7 @@ private:
     DialogService& dialogs_;
     ExitService& exit_;
     bool created_ = false;
+    std::uint64_t revision_ = 0;
     QImage backBuffer_;
     QImage tiles_, sprites_, items_;
     // The same sheets prepared for keyed copies (key pixels fully transparent).

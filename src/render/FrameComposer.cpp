@@ -6,6 +6,7 @@
 #include "model/Legibility.h"
 #include "platform/FontAtlas.h"
 #include "render/Display.h"
+#include "render/FramePlan.h"
 #include "render/NameLayout.h"
 #include "render/SpriteFrame.h"
 
@@ -27,37 +28,36 @@ bool Shown(const FrameContext& context, MapLayer layer) {
     return context.editorView == nullptr || context.editorView->shows(layer);
 }
 
-void DrawTileBase(Display& display, const ClientState& state, const FrameContext& context, int x, int y) {
+void DrawTileBase(FramePlan& plan, const Display& display, const ClientState& state,
+                  const FrameContext& context, int x, int y) {
     const TileRecord& tile = state.CurrentMap.Tile.at(x, y);
     const int px = x * TILE_SIZE, py = y * TILE_SIZE;
     // A ground cell the sheet lacks shows black rather than what the last frame left there.
     const auto ground = TileCell(tile.Ground);
     if (Shown(context, MapLayer::Ground) && ground && display.HasCell(SheetKind::Tiles, *ground))
-        display.CopyCell(SheetKind::Tiles, *ground, px, py, BlitMode::Opaque);
+        plan.Cell(SheetKind::Tiles, *ground, px, py, BlitMode::Opaque);
     else
-        display.FillCell(px, py, OpaquePixel({0, 0, 0}));
+        plan.FillRect(px, py, TILE_SIZE, TILE_SIZE, OpaquePixel({0, 0, 0}));
     const bool anim = Shown(context, MapLayer::Anim) && tile.Anim > 0;
     if (context.animPhase != 0 && anim) {
-        if (auto cell = TileCell(tile.Anim))
-            display.CopyCell(SheetKind::Tiles, *cell, px, py, BlitMode::Keyed);
+        if (auto cell = TileCell(tile.Anim)) plan.Cell(SheetKind::Tiles, *cell, px, py, BlitMode::Keyed);
     } else if (Shown(context, MapLayer::Mask) && state.DoorState.get(x, y) == 0 && tile.Mask > 0) {
-        if (auto cell = TileCell(tile.Mask))
-            display.CopyCell(SheetKind::Tiles, *cell, px, py, BlitMode::Keyed);
+        if (auto cell = TileCell(tile.Mask)) plan.Cell(SheetKind::Tiles, *cell, px, py, BlitMode::Keyed);
     }
 }
 
-void DrawTileFringe(Display& display, const ClientState& state, const FrameContext& context, int x, int y) {
+void DrawTileFringe(FramePlan& plan, const ClientState& state, const FrameContext& context, int x, int y) {
     const TileRecord& tile = state.CurrentMap.Tile.at(x, y);
     if (tile.Fringe <= 0 || !Shown(context, MapLayer::Fringe)) return;
     if (auto cell = TileCell(tile.Fringe))
-        display.CopyCell(SheetKind::Tiles, *cell, x * TILE_SIZE, y * TILE_SIZE, BlitMode::Keyed);
+        plan.Cell(SheetKind::Tiles, *cell, x * TILE_SIZE, y * TILE_SIZE, BlitMode::Keyed);
 }
 
-void DrawMapItem(Display& display, const ClientState& state, const MapItemRecord& item) {
+void DrawMapItem(FramePlan& plan, const ClientState& state, const MapItemRecord& item) {
     const ItemRecord* def = state.Items.find(item.Num);
     if (def == nullptr || !OnMap(item.X, item.Y)) return;
     if (auto cell = ItemCell(def->Pic))
-        display.CopyCell(SheetKind::Items, *cell, item.X * TILE_SIZE, item.Y * TILE_SIZE, BlitMode::Keyed);
+        plan.Cell(SheetKind::Items, *cell, item.X * TILE_SIZE, item.Y * TILE_SIZE, BlitMode::Keyed);
 }
 
 struct Walker {
@@ -72,37 +72,37 @@ int DrawnY(int y, int yOffset) {
     return std::max(0, y * TILE_SIZE + yOffset - kCharacterLift);
 }
 
-void DrawWalker(Display& display, const Walker& w, std::int64_t now) {
+void DrawWalker(FramePlan& plan, const Walker& w, std::int64_t now) {
     if (!OnMap(w.x, w.y)) return;
     const int frame = ChooseSpriteFrame(w.dir, w.xOffset, w.yOffset, w.attackPose, w.attackTick, now);
     const auto cell = SpriteCell(w.sprite, w.dir, frame);
     if (!cell) return;
-    display.CopyCell(SheetKind::Sprites, *cell, w.x * TILE_SIZE + w.xOffset, DrawnY(w.y, w.yOffset),
-                     BlitMode::Keyed);
+    plan.Cell(SheetKind::Sprites, *cell, w.x * TILE_SIZE + w.xOffset, DrawnY(w.y, w.yOffset),
+              BlitMode::Keyed);
 }
 
-void DrawMapNpc(Display& display, const ClientState& state, long slot, std::int64_t now) {
+void DrawMapNpc(FramePlan& plan, const ClientState& state, long slot, std::int64_t now) {
     if (!MapNpcIsDrawn(state, slot)) return;
     const MapNpcRecord& npc = state.MapNpcs[slot];
     const NpcRecord* def = state.Npcs.find(npc.Num);
     if (def == nullptr) return;
-    DrawWalker(display,
+    DrawWalker(plan,
                {def->Sprite, npc.X, npc.Y, npc.Dir, npc.XOffset, npc.YOffset, npc.AttackPose, npc.AttackTick},
                now);
 }
 
-void DrawPlayer(Display& display, const PlayerRecord& p, std::int64_t now) {
-    DrawWalker(display, {p.Sprite, p.X, p.Y, p.Dir, p.XOffset, p.YOffset, p.AttackPose, p.AttackTick}, now);
+void DrawPlayer(FramePlan& plan, const PlayerRecord& p, std::int64_t now) {
+    DrawWalker(plan, {p.Sprite, p.X, p.Y, p.Dir, p.XOffset, p.YOffset, p.AttackPose, p.AttackTick}, now);
 }
 
-void DrawPlayerName(Display& display, NameLayout& layout, const PlayerRecord& p) {
+void DrawPlayerName(FramePlan& plan, NameLayout& layout, const PlayerRecord& p) {
     if (!OnMap(p.X, p.Y) || TrimBlanks(p.Name.raw()).empty()) return;
     const TextPlace place = layout.PlaceName(p.X * TILE_SIZE + p.XOffset, p.Y * TILE_SIZE + p.YOffset,
                                              DrawnY(p.Y, p.YOffset), TrimBlanks(p.Name.raw()));
     if (!place.shown) return;
     // Outlined, so the name reads on any ground: grass, water, a dark cave.
     const Rgb colour = PaletteColor(static_cast<int>(NameColor(p.Access, p.Flagged)));
-    display.DrawOutlinedText(place.x, place.y, place.text, colour, OutlineFor(colour));
+    plan.OutlinedText(place.x, place.y, place.text, colour, OutlineFor(colour));
 }
 
 // Everything names and the map name must keep clear of.
@@ -145,48 +145,47 @@ AttributeLetter LetterFor(int type) {
     }
 }
 
-void DrawEditorLetters(Display& display, const ClientState& state) {
+void DrawEditorLetters(FramePlan& plan, const ClientState& state) {
     for (int y = 0; y < MAP_ROWS; ++y) {
         for (int x = 0; x < MAP_COLUMNS; ++x) {
             const AttributeLetter a = LetterFor(state.CurrentMap.Tile.at(x, y).Type);
             if (a.letter.empty()) continue;
-            display.DrawShadowText(x * TILE_SIZE + kLetterInset, y * TILE_SIZE + kLetterInset, a.letter,
-                                   PaletteColor(static_cast<int>(a.colour)));
+            plan.ShadowText(x * TILE_SIZE + kLetterInset, y * TILE_SIZE + kLetterInset, a.letter,
+                            PaletteColor(static_cast<int>(a.colour)));
         }
     }
 }
 
 // A frame of `thickness` pixels just inside the rectangle's cells.
-void DrawCellFrame(Display& display, const CellRect& r, Rgb colour, int thickness) {
+void DrawCellFrame(FramePlan& plan, const CellRect& r, Rgb colour, int thickness) {
     const int x = r.left * TILE_SIZE, y = r.top * TILE_SIZE;
     const int w = r.columns() * TILE_SIZE, h = r.rows() * TILE_SIZE;
     const std::uint32_t c = OpaquePixel(colour);
-    display.FillRect(x, y, w, thickness, c);
-    display.FillRect(x, y + h - thickness, w, thickness, c);
-    display.FillRect(x, y, thickness, h, c);
-    display.FillRect(x + w - thickness, y, thickness, h, c);
+    plan.FillRect(x, y, w, thickness, c);
+    plan.FillRect(x, y + h - thickness, w, thickness, c);
+    plan.FillRect(x, y, thickness, h, c);
+    plan.FillRect(x + w - thickness, y, thickness, h, c);
 }
 
-void DrawEditorView(Display& display, const EditorView& view) {
+void DrawEditorView(FramePlan& plan, const EditorView& view) {
     if (view.grid) {
         // Half-light lines between the cells: seen on any ground, hiding none of it.
         for (int x = TILE_SIZE; x < MAP_VIEW_WIDTH; x += TILE_SIZE)
-            display.TintRect(x, 0, 1, MAP_VIEW_HEIGHT, {255, 255, 255}, 96);
+            plan.TintRect(x, 0, 1, MAP_VIEW_HEIGHT, {255, 255, 255}, 96);
         for (int y = TILE_SIZE; y < MAP_VIEW_HEIGHT; y += TILE_SIZE)
-            display.TintRect(0, y, MAP_VIEW_WIDTH, 1, {255, 255, 255}, 96);
+            plan.TintRect(0, y, MAP_VIEW_WIDTH, 1, {255, 255, 255}, 96);
     }
-    if (view.marked)
-        DrawCellFrame(display, *view.marked, PaletteColor(static_cast<int>(ColorCode::Yellow)), 2);
+    if (view.marked) DrawCellFrame(plan, *view.marked, PaletteColor(static_cast<int>(ColorCode::Yellow)), 2);
     if (view.outline)
-        DrawCellFrame(display, *view.outline, PaletteColor(static_cast<int>(ColorCode::LightCyan)), 2);
+        DrawCellFrame(plan, *view.outline, PaletteColor(static_cast<int>(ColorCode::LightCyan)), 2);
 }
 
-void DrawMapName(Display& display, NameLayout& layout, const ClientState& state) {
-    const int bottom = kTypedLineY - display.Font().cellHeight() - NameLayout::INK_MARGIN;
+void DrawMapName(FramePlan& plan, int lineHeight, NameLayout& layout, const ClientState& state) {
+    const int bottom = kTypedLineY - lineHeight - NameLayout::INK_MARGIN;
     const TextPlace place = layout.PlaceMapName(TrimBlanks(state.CurrentMap.Name.raw()), kMapNameY, bottom);
     if (!place.shown) return;
     const ColorCode colour = state.CurrentMap.Moral == 0 ? ColorCode::LightRed : ColorCode::White;
-    display.DrawShadowText(place.x, place.y, place.text, PaletteColor(static_cast<int>(colour)));
+    plan.ShadowText(place.x, place.y, place.text, PaletteColor(static_cast<int>(colour)));
 }
 
 } // namespace
@@ -202,36 +201,58 @@ bool MapNpcIsDrawn(const ClientState& state, long slot) {
     return npc != nullptr && npc->Num > 0;
 }
 
-void ComposeFrame(Display& display, const ClientState& state, const FrameContext& context) {
-    display.BeginFrame();
-    display.SetShade(SkyShade(context.sky, context.now));
+void PlanFrame(FramePlan& plan, const Display& display, const ClientState& state,
+               const FrameContext& context) {
+    plan.Clear();
+    plan.SetShade(SkyShade(context.sky, context.now));
     for (int y = 0; y < MAP_ROWS; ++y)
-        for (int x = 0; x < MAP_COLUMNS; ++x) DrawTileBase(display, state, context, x, y);
+        for (int x = 0; x < MAP_COLUMNS; ++x) DrawTileBase(plan, display, state, context, x, y);
     for (const MapItemRecord& item : state.MapItems)
-        if (item.Num > 0) DrawMapItem(display, state, item);
+        if (item.Num > 0) DrawMapItem(plan, state, item);
     for (long i = MapNpcTable::first(); i <= MapNpcTable::last(); ++i)
-        DrawMapNpc(display, state, i, context.now);
+        DrawMapNpc(plan, state, i, context.now);
     for (long i = PlayerTable::first(); i <= PlayerTable::last(); ++i)
-        if (PlayerIsDrawn(state, i)) DrawPlayer(display, state.Players[i], context.now);
+        if (PlayerIsDrawn(state, i)) DrawPlayer(plan, state.Players[i], context.now);
     for (int y = 0; y < MAP_ROWS; ++y)
-        for (int x = 0; x < MAP_COLUMNS; ++x) DrawTileFringe(display, state, context, x, y);
+        for (int x = 0; x < MAP_COLUMNS; ++x) DrawTileFringe(plan, state, context, x, y);
     // Over the whole world but under every text, so names and lines stay readable.
-    DrawSky(display.BackPixels(), context.sky, context.now);
-    display.SetShade({});
+    plan.SkyFall(context.sky, context.now);
+    plan.SetShade({});
 
-    NameLayout layout(display.Font().cellHeight());
+    const int lineHeight = display.Font().cellHeight();
+    NameLayout layout(lineHeight);
     AddObstacles(layout, state);
     for (long i = PlayerTable::first(); i <= PlayerTable::last(); ++i)
-        if (PlayerIsDrawn(state, i)) DrawPlayerName(display, layout, state.Players[i]);
-    if (context.editorLetters) DrawEditorLetters(display, state);
-    if (context.editorView) DrawEditorView(display, *context.editorView);
+        if (PlayerIsDrawn(state, i)) DrawPlayerName(plan, layout, state.Players[i]);
+    if (context.editorLetters) DrawEditorLetters(plan, state);
+    if (context.editorView) DrawEditorView(plan, *context.editorView);
     // A line wider than the view shows its end, where the typing happens.
     constexpr std::size_t kShown = MAP_VIEW_WIDTH / FontAtlas::ADVANCE;
     std::string_view typed = context.typedLine;
     if (typed.size() > kShown) typed.remove_prefix(typed.size() - kShown);
     const ColorCode typedColour = context.typedLineFull ? ColorCode::Yellow : ColorCode::White;
-    display.DrawShadowText(0, kTypedLineY, typed, PaletteColor(static_cast<int>(typedColour)));
-    DrawMapName(display, layout, state);
+    plan.ShadowText(0, kTypedLineY, typed, PaletteColor(static_cast<int>(typedColour)));
+    DrawMapName(plan, lineHeight, layout, state);
+}
+
+void ComposeFrame(Display& display, const ClientState& state, const FrameContext& context) {
+    FramePlan plan;
+    PlanFrame(plan, display, state, context);
+    plan.DrawOn(display);
+}
+
+bool FrameComposer::Compose(Display& display, const ClientState& state, const FrameContext& context) {
+    PlanFrame(next_, display, state, context);
+    if (display_ == &display && revision_ == display.Revision() && next_ == shown_) return false;
+    next_.DrawOn(display);
+    std::swap(shown_, next_);
+    display_ = &display;
+    revision_ = display.Revision();
+    return true;
+}
+
+void FrameComposer::Forget() {
+    display_ = nullptr;
 }
 
 void ExpireAttackPoses(ClientState& state, std::int64_t now) {

@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
-#include <cstring>
 
 #include "model/Limits.h"
 #include "render/FrameScaling.h"
@@ -24,37 +23,9 @@ void MapView::SetSource(const QImage* frame) {
     update();
 }
 
-namespace {
-
-// Pixel for pixel, line by line (a line may be padded).
-bool SamePixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size() || a.format() != b.format() || a.isNull()) return false;
-    const auto bytes = (static_cast<std::size_t>(a.width()) * static_cast<std::size_t>(a.depth()) + 7) / 8;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), bytes) != 0) return false;
-    return true;
-}
-
-// Copies into the kept image, allocating only when the size or format changes:
-// in rain every pass presents a changed frame.
-void KeepCopy(const QImage& from, QImage& into) {
-    if (into.size() != from.size() || into.format() != from.format()) {
-        into = from.copy();
-        return;
-    }
-    const auto bytes =
-        (static_cast<std::size_t>(from.width()) * static_cast<std::size_t>(from.depth()) + 7) / 8;
-    for (int y = 0; y < from.height(); ++y) std::memcpy(into.scanLine(y), from.constScanLine(y), bytes);
-}
-
-} // namespace
-
-bool MapView::Present() {
-    if (frame_ != nullptr && SamePixels(*frame_, presented_)) return false;
-    if (frame_ != nullptr) KeepCopy(*frame_, presented_);
+void MapView::Present() {
     scaledStale_ = true;
     update();
-    return true;
 }
 
 QSize MapView::sizeHint() const {

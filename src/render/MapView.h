@@ -27,13 +27,11 @@ public:
     // The image to show, usually Display::BackBuffer(); it must outlive the view
     // or be replaced by nullptr first. Nothing is copied.
     void SetSource(const QImage* frame);
-    // Shows the frame now in the source (the loop's flip). A frame equal to the
-    // one presented last is not shown again: a still game composes the same
-    // picture twenty times a second, and repainting (at a larger zoom, rescaling)
-    // it would cost the same as a changed one. A larger zoom rescales a changed
-    // frame once, and every other repaint (an uncovered window, a resize) reuses
-    // that picture. Returns whether the frame was shown anew.
-    bool Present();
+    // Shows the frame now in the source (the loop's flip; the loop leaves out
+    // the passes whose frame would not change). A larger zoom rescales a
+    // presented frame once, and every other repaint (an uncovered window, a
+    // resize) reuses that picture.
+    void Present();
 
     void SetPressHandler(PressHandler handler) { onPress_ = std::move(handler); }
     void SetMoveHandler(MoveHandler handler) { onMove_ = std::move(handler); }
@@ -63,7 +61,6 @@ private:
     const QImage* frame_ = nullptr;
     QImage scaled_; // kept between frames, so a repaint is one plain copy
     bool scaledStale_ = true;
-    QImage presented_; // a copy of the frame presented last, to tell a changed one
     PressHandler onPress_;
     MoveHandler onMove_;
     ReleaseHandler onRelease_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "model/Limits.h"
@@ -8,6 +9,8 @@
 // TILE_SIZE square; a number that can have no cell (negative, or a direction
 // outside 0..3) has none, and a cell beyond the loaded sheet is not drawn.
 namespace corvel {
+
+enum class SheetKind : std::uint8_t { Tiles, Sprites, Items };
 
 inline constexpr int TILE_SHEET_COLUMNS = 7;
 inline constexpr int SPRITE_FRAMES_PER_DIRECTION = 3;

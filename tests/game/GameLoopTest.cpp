@@ -9,6 +9,7 @@
 #include "game/GameLoop.h"
 #include "game/Walking.h"
 #include "render/Display.h"
+#include "render/Sky.h"
 #include "shell/StatusWindow.h"
 #include "tests/game/GameFixture.h"
 
@@ -130,6 +131,23 @@ TEST_F(GameLoopTest, KeyboardFollowsPressesAndReleasesAnywhereInTheApplication) 
     EXPECT_TRUE(keys.IsDown(Qt::Key_Up));
     QTest::keyRelease(anywhere, Qt::Key_Up);
     EXPECT_FALSE(keys.IsDown(Qt::Key_Up));
+}
+
+TEST_F(GameLoopTest, AStillGameShowsItsFrameOnceWhileRainShowsEveryPass) {
+    for (int i = 0; i < MAP_TILE_COUNT; ++i) state().CurrentMap.Tile.byIndex(i).Anim = 0;
+    state().CurrentMap.Right = 2; // outdoors, under the sky
+    Passes(1);
+    const std::int64_t shown = loop().FramesShown();
+    Passes(12);
+    EXPECT_EQ(loop().FramesShown(), shown) << "nothing moved";
+
+    Feed(Msg({"playerdata", "2", "Ann", "0", "1", "5", "5", "1", "0", "0"}));
+    Passes(3);
+    EXPECT_EQ(loop().FramesShown(), shown + 1) << "someone arrived";
+
+    Feed(NumMsg("weather", {WEATHER_RAIN}));
+    Passes(5);
+    EXPECT_EQ(loop().FramesShown(), shown + 6) << "rain falls on every pass";
 }
 
 TEST_F(GameLoopTest, PassesDrawTheMapAndStandStillWhileAModalWindowIsOpen) {

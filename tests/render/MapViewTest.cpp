@@ -75,7 +75,7 @@ public:
     }
 };
 
-TEST_F(RenderTest, MapViewShowsAnUnchangedFrameOnlyOnce) {
+TEST_F(RenderTest, AStillFrameIsNeitherComposedNorShownAgain) {
     for (int scale : {1, 2}) {
         MapView view;
         view.resize(512 * scale, 384 * scale);
@@ -84,23 +84,24 @@ TEST_F(RenderTest, MapViewShowsAnUnchangedFrameOnlyOnce) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
         PaintCounter counter;
         view.installEventFilter(&counter);
-        Compose();
-        EXPECT_TRUE(view.Present()) << scale << "x";
-        QTest::qWait(20);
+        FrameComposer composer;
+        const auto pass = [&](std::int64_t now) {
+            const bool changed = composer.Compose(*display, state, FrameContext::FromState(state, now, 0));
+            if (changed) view.Present();
+            QTest::qWait(20);
+            return changed;
+        };
+        EXPECT_TRUE(pass(100000)) << scale << "x";
         const int afterFirst = counter.paints;
         EXPECT_GE(afterFirst, 1) << scale << "x";
 
-        // Composed again to the same picture: nothing to show.
-        Compose();
-        EXPECT_FALSE(view.Present()) << scale << "x";
-        QTest::qWait(20);
+        // Later, nothing having changed: nothing to draw or show.
+        EXPECT_FALSE(pass(100050)) << scale << "x";
         EXPECT_EQ(counter.paints, afterFirst) << scale << "x";
 
         // One cell changed: shown, and shown right.
         state.CurrentMap.Tile.at(2, 1).Ground = 8;
-        Compose();
-        EXPECT_TRUE(view.Present()) << scale << "x";
-        QTest::qWait(20);
+        EXPECT_TRUE(pass(100100)) << scale << "x";
         EXPECT_GT(counter.paints, afterFirst) << scale << "x";
         EXPECT_EQ(Px(view.grab().toImage().convertToFormat(QImage::Format_RGB32), 64 * scale, 32 * scale),
                   TileColour(1, 1))
