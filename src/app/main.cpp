@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "game/GameWindow.h"
 #include "handlers/MessageGroups.h"
 #include "platform/DialogService.h"
 #include "platform/ExitService.h"
@@ -32,5 +33,7 @@ int main(int argc, char** argv) {
         folders.program, arguments, corvel::ClientServices{dialogs, exitService, clock}, folders.data);
     corvel::RegisterAllMessages(*client);
     client->Main();
+    // The soundfont is read while the player logs in, not when the first map arrives.
+    client->gameWindow().sound().Preload();
     return QApplication::exec();
 }

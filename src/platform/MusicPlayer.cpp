@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fluidsynth.h>
+#include <utility>
 
 namespace corvel {
 
@@ -20,16 +21,38 @@ MusicPlayer::~MusicPlayer() {
 
 void MusicPlayer::SetOutput(MusicOutput output) {
     output_ = std::move(output);
+    if (awaiting_ || (synth_.synth && !synth_.driver)) Close();
 }
 
 void MusicPlayer::Close() {
     Stop();
     ReleaseSynth(synth_, [this] { DeleteStoppedPlayers(); });
     triedSynth_ = false;
+    awaiting_ = false;
+}
+
+bool MusicPlayer::AwaitSynth() {
+    if (triedSynth_ || synth_.synth || awaiting_) return false;
+    awaiting_ = true;
+    return true;
+}
+
+void MusicPlayer::AdoptSynth(SynthParts loaded) {
+    if (!awaiting_) {
+        ReleaseSynth(loaded);
+        return;
+    }
+    awaiting_ = false;
+    triedSynth_ = true;
+    synth_ = loaded;
+    if (synth_.synth) fluid_synth_set_gain(synth_.synth, VolumeGain(synth_.gain, volume_, muted_));
+    const QByteArray piece = std::exchange(waiting_, {});
+    if (!piece.isEmpty()) Play(piece);
 }
 
 bool MusicPlayer::EnsureSynth() {
-    if (triedSynth_) return synth_.driver != nullptr;
+    if (synth_.synth) return OpenAudio(synth_); // loaded ahead: the device opens with the first piece
+    if (triedSynth_) return false;
     triedSynth_ = true;
     if (!MakeSynth(output_, synth_)) return false;
     fluid_synth_set_gain(synth_.synth, VolumeGain(synth_.gain, volume_, muted_));
@@ -44,7 +67,12 @@ void MusicPlayer::SetVolume(int volume, bool muted) {
 
 bool MusicPlayer::Play(const QByteArray& midiFile) {
     Stop();
-    if (!LooksLikeMidi(midiFile) || !EnsureSynth()) return false;
+    if (!LooksLikeMidi(midiFile)) return false;
+    if (awaiting_) {
+        waiting_ = midiFile;
+        return true;
+    }
+    if (!EnsureSynth()) return false;
     player_ = new_fluid_player(synth_.synth);
     if (!player_) return false;
     fluid_player_set_loop(player_, 1); // once
@@ -70,6 +98,7 @@ void MusicPlayer::RestartDriver() {
 }
 
 void MusicPlayer::Stop() {
+    waiting_.clear();
     if (player_) {
         fluid_player_stop(player_);
         // Deleting it now could free its timer under the audio thread's feet.

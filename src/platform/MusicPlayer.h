@@ -13,8 +13,10 @@ namespace corvel {
 
 // Plays one standard MIDI file at a time, once, in the background. The synth
 // and the audio device are made on the first Play(), so a run that never
-// plays music never opens either. Without a soundfont or an audio device
-// everything stays silent: Play() returns false and nothing is reported.
+// plays music never opens either; or the synth is loaded ahead elsewhere
+// (AwaitSynth, AdoptSynth) and only the audio device waits for the first
+// piece. Without a soundfont or an audio device everything stays silent:
+// Play() returns false and nothing is reported.
 class MusicPlayer {
 public:
     explicit MusicPlayer(MusicOutput output = {});
@@ -23,7 +25,9 @@ public:
     MusicPlayer& operator=(const MusicPlayer&) = delete;
 
     // Replaces what plays by this MIDI file's contents. False (and silence)
-    // when the bytes are no MIDI file or there is no way to make sound.
+    // when the bytes are no MIDI file or there is no way to make sound. While
+    // the synth is awaited the piece is kept, and starts from its beginning
+    // when the synth arrives (true: it is taken).
     bool Play(const QByteArray& midiFile);
     // Stops the piece and cuts every note off. Harmless when nothing plays.
     void Stop();
@@ -40,8 +44,20 @@ public:
     bool Playing() const;
     // Whether the synth and audio device were made (only after a Play()).
     bool Ready() const { return synth_.driver != nullptr; }
-    // Changes the output; takes effect when the synth is made next.
+    // Changes the output; takes effect when the synth is made next. A synth
+    // loaded ahead for the old output is given up.
     void SetOutput(MusicOutput output);
+    const MusicOutput& output() const { return output_; }
+
+    // A synth is being loaded for this player (SynthLoader): Play() no longer
+    // makes one, it waits for AdoptSynth. False, and nothing changes, when
+    // the player already has one or already found it has none.
+    bool AwaitSynth();
+    // Takes the synth loaded for this player (empty parts: it could not be
+    // loaded, silence from now on) and starts the piece that waited for it.
+    // A synth nobody waits for any more (after SetOutput or Close) is released.
+    void AdoptSynth(SynthParts loaded);
+    bool AwaitingSynth() const { return awaiting_; }
 
 private:
     bool EnsureSynth();
@@ -57,6 +73,8 @@ private:
 
     MusicOutput output_;
     bool triedSynth_ = false;
+    bool awaiting_ = false;
+    QByteArray waiting_; // the piece asked for while the synth is awaited
     SynthParts synth_;
     _fluid_player_t* player_ = nullptr;
     std::vector<_fluid_player_t*> stopped_;

@@ -23,6 +23,7 @@ NotePlayer::~NotePlayer() {
 
 void NotePlayer::SetOutput(MusicOutput output) {
     output_ = std::move(output);
+    if (awaiting_ || (synth_.synth && !synth_.driver)) Close();
 }
 
 void NotePlayer::Close() {
@@ -31,10 +32,29 @@ void NotePlayer::Close() {
     channelProgram_.fill(kNoProgram);
     ReleaseSynth(synth_);
     triedSynth_ = false;
+    awaiting_ = false;
+}
+
+bool NotePlayer::AwaitSynth() {
+    if (triedSynth_ || synth_.synth || awaiting_) return false;
+    awaiting_ = true;
+    return true;
+}
+
+void NotePlayer::AdoptSynth(SynthParts loaded) {
+    if (!awaiting_) {
+        ReleaseSynth(loaded);
+        return;
+    }
+    awaiting_ = false;
+    triedSynth_ = true;
+    synth_ = loaded;
+    if (synth_.synth) fluid_synth_set_gain(synth_.synth, VolumeGain(synth_.gain, volume_, muted_));
 }
 
 bool NotePlayer::EnsureSynth() {
-    if (triedSynth_) return synth_.driver != nullptr;
+    if (synth_.synth) return OpenAudio(synth_); // loaded ahead: the device opens with the first notes
+    if (awaiting_ || triedSynth_) return false;
     triedSynth_ = true;
     if (!MakeSynth(output_, synth_)) return false;
     fluid_synth_set_gain(synth_.synth, VolumeGain(synth_.gain, volume_, muted_));

@@ -25,8 +25,10 @@ struct EffectNote {
 
 // Plays short notes, for sound effects, on a synth of its own beside the
 // music's, so the music's pieces can use every channel and both have their own
-// volume. The synth and its audio device are made on the first notes; without
-// a soundfont or an audio device nothing sounds and nothing is reported.
+// volume. The synth and its audio device are made on the first notes, or the
+// synth is loaded ahead elsewhere (AwaitSynth, AdoptSynth) and only the audio
+// device waits for the first notes; without a soundfont or an audio device
+// nothing sounds and nothing is reported.
 class NotePlayer {
 public:
     explicit NotePlayer(MusicOutput output = {});
@@ -36,7 +38,9 @@ public:
 
     // Starts the notes, each at its time and for its length; the later starts
     // and the ends come from a timer that runs only while notes are due. False
-    // when nothing sounds: muted, at volume 0, or no way to make sound.
+    // when nothing sounds: muted, at volume 0, or no way to make sound. Notes
+    // asked for while the synth is awaited are not heard (false): an effect
+    // heard late would belong to nothing the player sees.
     bool PlayNotes(std::span<const EffectNote> notes);
 
     // The volume, 0 to 100, and mute, heard at once, also in notes that ring.
@@ -47,8 +51,20 @@ public:
     // Releases the synth and the audio output (a file output is then complete).
     void Close();
     bool Ready() const { return synth_.driver != nullptr; }
-    // Changes the output; takes effect when the synth is made next.
+    // Changes the output; takes effect when the synth is made next. A synth
+    // loaded ahead for the old output is given up.
     void SetOutput(MusicOutput output);
+    const MusicOutput& output() const { return output_; }
+
+    // A synth is being loaded for this player (SynthLoader): PlayNotes() no
+    // longer makes one. False, and nothing changes, when the player already
+    // has one or already found it has none.
+    bool AwaitSynth();
+    // Takes the synth loaded for this player (empty parts: it could not be
+    // loaded, silence from now on). A synth nobody waits for any more (after
+    // SetOutput or Close) is released.
+    void AdoptSynth(SynthParts loaded);
+    bool AwaitingSynth() const { return awaiting_; }
 
 private:
     // A note starting or ending at a moment of `clock_`.
@@ -67,6 +83,7 @@ private:
 
     MusicOutput output_;
     bool triedSynth_ = false;
+    bool awaiting_ = false;
     SynthParts synth_;
     int volume_ = SoundSettings::DEFAULT_VOLUME;
     bool muted_ = false;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <fluidsynth.h>
+#include <mutex>
 
 #include "model/SoundSettings.h"
 
@@ -13,14 +14,22 @@ namespace {
 void Quiet(int, const char*, void*) {}
 
 // FluidSynth reports a missing audio device on the console; silence is the
-// whole of the answer the game gives, so its log stays closed.
+// whole of the answer the game gives, so its log stays closed. Once per
+// process: synths may be loaded on a worker thread while another is made here.
 void SilenceFluidLog() {
-    for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, Quiet, nullptr);
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, Quiet, nullptr);
+    });
 }
 } // namespace
 
 bool MakeSynth(const MusicOutput& output, SynthParts& parts) {
+    return LoadSynth(output, parts) && OpenAudio(parts);
+}
+
+bool LoadSynth(const MusicOutput& output, SynthParts& parts) {
     SilenceFluidLog();
     QString soundFont;
     for (const QString& candidate : output.soundFonts) {
@@ -48,6 +57,12 @@ bool MakeSynth(const MusicOutput& output, SynthParts& parts) {
         return false;
     }
     parts.gain = fluid_synth_get_gain(parts.synth);
+    return true;
+}
+
+bool OpenAudio(SynthParts& parts) {
+    if (parts.driver) return true;
+    if (!parts.synth) return false;
     parts.driver = new_fluid_audio_driver(parts.settings, parts.synth);
     if (!parts.driver) {
         ReleaseSynth(parts);

@@ -37,7 +37,16 @@ struct SynthParts {
 // Makes the synth with the first soundfont that exists, and its audio driver.
 // False, with nothing left made, when there is no soundfont, it cannot be
 // read, or there is no audio device. Nothing is reported: silence is the answer.
+// The same as LoadSynth, then OpenAudio.
 bool MakeSynth(const MusicOutput& output, SynthParts& parts);
+
+// The slow half of making a synth, reading the soundfont (a tenth of a second
+// and more), without the audio device; callable on a worker thread. False,
+// with nothing left made, when there is no soundfont or it cannot be read.
+bool LoadSynth(const MusicOutput& output, SynthParts& parts);
+// The audio device for a loaded synth. False, with everything released, when
+// there is none.
+bool OpenAudio(SynthParts& parts);
 
 // Ends the audio driver first, so no audio thread runs any more when
 // `whileSilent` is called (to delete what that thread used), then the synth.

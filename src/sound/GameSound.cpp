@@ -12,6 +12,17 @@ void GameSound::Apply(const SoundSettings& settings) {
     notes_.SetVolume(settings.effectsVolume, settings.muted);
 }
 
+void GameSound::Preload() {
+    if (loader_) return;
+    std::vector<SynthLoader::Request> requests;
+    if (music_.player().AwaitSynth())
+        requests.push_back(
+            {music_.player().output(), [this](SynthParts p) { music_.player().AdoptSynth(p); }});
+    if (notes_.AwaitSynth())
+        requests.push_back({notes_.output(), [this](SynthParts p) { notes_.AdoptSynth(p); }});
+    loader_ = std::make_unique<SynthLoader>(std::move(requests));
+}
+
 void GameSound::Play(SoundEffect effect) {
     effects_->Play(effect);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/MusicPlayer.h"
 #include "platform/NotePlayer.h"
+#include "sound/GameSound.h"
 #include "sound/Music.h"
 #include "sound/MusicTitles.h"
 #include "sound/SoundEffect.h"
@@ -247,6 +248,116 @@ TEST(MusicPlayerTest, ABrokenSoundFontMeansSilenceAtOnce) {
     music.SetVolume(10, true);
     notes.SetVolume(10, true);
     music.Stop();
+}
+
+// The game's sound with its soundfont read ahead: music and effects each into a raw file.
+struct Preloaded {
+    Preloaded() {
+        QFile tune(QDir(out.path()).filePath(Music::FileNameFor(7)));
+        if (tune.open(QIODevice::WriteOnly)) tune.write(Tune());
+        sound.music().player().SetOutput(Output("music.raw"));
+        sound.notes().SetOutput(Output("effects.raw"));
+    }
+    MusicOutput Output(const char* name) const {
+        MusicOutput output;
+        output.audioDriver = QStringLiteral("file");
+        output.audioFile = out.filePath(QLatin1String(name));
+        output.audioFileType = QStringLiteral("raw");
+        return output;
+    }
+    bool WaitForPreload() {
+        QElapsedTimer t;
+        t.start();
+        while (!sound.Preloaded() && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return sound.Preloaded();
+    }
+    QTemporaryDir out;
+    GameSound sound{[this] { return QStringList{out.path()}; }};
+};
+
+// Entering the game does not wait for the soundfont: the first map's piece
+// waits for its synth and then plays from its start; an effect asked for
+// before its synth is there is not heard, and the next one is.
+TEST(SoundPreloadTest, MusicAskedForWhileTheSoundFontLoadsStartsOnceItIsThereEffectsMeanwhileAreNotHeard) {
+    if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    Preloaded p;
+    MusicPlayer& player = p.sound.music().player();
+    p.sound.Preload();
+    EXPECT_TRUE(player.AwaitingSynth());
+    QElapsedTimer asked;
+    asked.start();
+    p.sound.music().PlayMusic(Music::FileNameFor(7));
+    EXPECT_LT(asked.elapsed(), 50) << "the piece does not wait for the soundfont";
+    EXPECT_FALSE(p.sound.notes().PlayNotes(NotesOf(SoundEffect::Arrival))) << "no synth yet";
+    EXPECT_FALSE(player.Playing());
+    EXPECT_FALSE(player.Ready()) << "the audio device waits for the synth";
+
+    ASSERT_TRUE(p.WaitForPreload());
+    EXPECT_TRUE(player.Playing()) << "the piece started once its synth was there";
+    EXPECT_TRUE(p.sound.music().Current().endsWith(QStringLiteral("music7.mid")));
+    EXPECT_TRUE(p.sound.notes().PlayNotes(NotesOf(SoundEffect::Arrival)));
+    Rendered<MusicPlayer>::Wait(700);
+    player.Close();
+    p.sound.notes().Close();
+    for (const char* name : {"music.raw", "effects.raw"}) {
+        QFile f(p.out.filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        EXPECT_GT(Loudest(f.readAll(), 0, kPerSecond / 2), 500) << name << " is heard";
+    }
+
+    // A second Preload() changes nothing: the players keep what they have.
+    p.sound.Preload();
+    EXPECT_FALSE(player.AwaitingSynth());
+}
+
+// What can go wrong while the soundfont loads: it is broken (silence, as
+// without preloading), the output changes meanwhile (the loaded synth is given
+// up and the new output is used), or the game ends before it is there.
+TEST(SoundPreloadTest, ABrokenSoundFontAChangedOutputAndAnEarlyEndAreHandled) {
+    if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    {
+        Preloaded p;
+        const QString broken = p.out.filePath(QStringLiteral("broken.sf2"));
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF not really a soundfont");
+        f.close();
+        for (MusicOutput output : {p.Output("music.raw"), p.Output("effects.raw")}) {
+            output.soundFonts = {broken};
+            if (output.audioFile.endsWith(QStringLiteral("music.raw")))
+                p.sound.music().player().SetOutput(output);
+            else
+                p.sound.notes().SetOutput(output);
+        }
+        p.sound.Preload();
+        p.sound.music().PlayMusic(Music::FileNameFor(7));
+        ASSERT_TRUE(p.WaitForPreload());
+        EXPECT_FALSE(p.sound.music().player().Playing());
+        EXPECT_FALSE(p.sound.music().player().Ready());
+        EXPECT_FALSE(p.sound.notes().PlayNotes(NotesOf(SoundEffect::Swing)));
+        p.sound.music().PlayMusic(Music::FileNameFor(7));
+        EXPECT_FALSE(p.sound.music().player().Playing()) << "silence from then on";
+    }
+    {
+        Preloaded p;
+        MusicPlayer& player = p.sound.music().player();
+        p.sound.Preload();
+        player.SetOutput(p.Output("other.raw"));
+        EXPECT_FALSE(player.AwaitingSynth()) << "the synth loaded for the old output is given up";
+        EXPECT_TRUE(player.Play(Tune()));
+        EXPECT_TRUE(player.Playing()) << "made at once for the new output";
+        ASSERT_TRUE(p.WaitForPreload());
+        EXPECT_TRUE(player.Playing()) << "the synth loaded meanwhile does not replace it";
+        player.Close();
+        QFile other(p.out.filePath(QStringLiteral("other.raw")));
+        EXPECT_TRUE(other.exists());
+    }
+    {
+        Preloaded p;
+        p.sound.Preload();
+        p.sound.music().PlayMusic(Music::FileNameFor(7));
+    } // ends while loading: nothing is handed over to what is gone
 }
 
 TEST(MusicPlayerTest, NoSoundFontMeansSilence) {
