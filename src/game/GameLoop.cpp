@@ -28,6 +28,15 @@ void GameLoop::Start() {
     fpsWindowStart_ = client_.clock().NowMs();
     passCount_ = 0;
     timer_.start();
+    // The first pass runs as soon as the handler that started the loop has
+    // returned, not a whole slice later: the map is on screen that much sooner.
+    // A loop stopped before then runs no pass.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (timer_.isActive()) OnTimer();
+        },
+        Qt::QueuedConnection);
 }
 
 void GameLoop::Stop() {

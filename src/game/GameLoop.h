@@ -27,7 +27,9 @@ public:
 
     GameLoop(Client& client, Display& display, MapView& view, Keyboard& keyboard);
 
-    // Starts the passes; returns at once. A second call does nothing.
+    // Starts the passes, the first right after the caller returns to the event
+    // loop, then one every FRAME_TIME_MS; returns at once. A second call does
+    // nothing.
     void Start();
     // Stops the passes for good (the display is going away).
     void Stop();

@@ -39,6 +39,20 @@ protected:
     ScriptedServer server;
 };
 
+// The map is on screen as soon as the handler that entered the game has
+// returned, not a whole slice later; a loop stopped before then runs no pass.
+TEST_F(GameLoopTest, TheFirstPassRunsRightAfterTheInGameHandler) {
+    EXPECT_EQ(loop().PassCount(), 0) << "not inside the handler";
+    QCoreApplication::processEvents();
+    EXPECT_GE(loop().PassCount(), 1);
+}
+
+TEST_F(GameLoopTest, ALoopStoppedBeforeItsFirstPassRunsNone) {
+    loop().Stop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loop().PassCount(), 0);
+}
+
 TEST_F(GameLoopTest, AWalkingStepTakesEightPassesARunningStepFour) {
     for (int moving : {1, 2}) {
         Feed(NumMsg("playermove", {2, 4, 4, 3, moving}));
