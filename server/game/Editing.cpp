@@ -16,10 +16,6 @@ namespace {
 
 using F = const MessageFields&;
 
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::string Message(const char* name) {
     return MessageBuilder(name).build();
 }

@@ -54,11 +54,6 @@ void PlanRespawn(ServerContext& ctx, int map, long slot, std::uint32_t lifeNumbe
 
 namespace {
 
-bool IsCurrency(const ServerContext& ctx, int itemNum) {
-    const ItemRecord* def = ctx.world().items.find(itemNum);
-    return def && def->Type == static_cast<std::uint8_t>(ItemType::Currency);
-}
-
 // Fills an item slot with a dropped item, tells the map, and lets it vanish in time.
 void LayDown(ServerContext& ctx, int map, long slot, const MapItemRecord& r, std::int64_t droppedBy) {
     MapState& st = ctx.mapState(map);

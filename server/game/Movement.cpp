@@ -8,12 +8,6 @@
 
 namespace corvel::server {
 
-namespace {
-bool IsType(const TileRecord& t, TileAttribute a) {
-    return t.Type == static_cast<std::uint8_t>(a);
-}
-} // namespace
-
 Movement::Movement(ServerContext& ctx) : ctx_(ctx) {
     ctx.on("playermove", When::OnMap, [this](Session& s, const MessageFields& f) { onPlayerMove(s, f); });
     ctx.on("playerdir", When::OnMap, [this](Session& s, const MessageFields& f) { onPlayerDir(s, f); });

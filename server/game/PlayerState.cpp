@@ -20,11 +20,6 @@ std::string VitalMessage(const char* name, std::int32_t max, std::int32_t curren
     return MessageBuilder(name).number(max).number(current).build();
 }
 
-bool IsCurrency(const ServerContext& ctx, int itemNum) {
-    const ItemRecord* def = ctx.world().items.find(itemNum);
-    return def && def->Type == static_cast<std::uint8_t>(ItemType::Currency);
-}
-
 void SaveSlot(ServerContext& ctx, Session& s, long slot) {
     const CharacterRow& c = *s.character;
     if (!ctx.storage().saveInventorySlot(c.id, slot, c.inv[slot]))
@@ -32,6 +27,11 @@ void SaveSlot(ServerContext& ctx, Session& s, long slot) {
 }
 
 } // namespace
+
+bool IsCurrency(const ServerContext& ctx, int itemNum) {
+    const ItemRecord* def = ctx.world().items.find(itemNum);
+    return def && def->Type == static_cast<std::uint8_t>(ItemType::Currency);
+}
 
 Vitals MaxVitalsOf(const ServerContext& ctx, const CharacterRow& c) {
     return MaxVitals(ctx.world().classRecord(c.classIndex), c.level);

@@ -33,6 +33,8 @@ void SendStats(ServerContext& ctx, Session& s);
 void GrantExperience(ServerContext& ctx, Session& s, std::int64_t amount);
 
 // ---- Inventory ----
+// Whether the item number names a currency of the world.
+bool IsCurrency(const ServerContext& ctx, int itemNum);
 // The inventory slot an item would go to: a stack of the same currency, else
 // the first empty slot; 0 when the inventory is full.
 long InventorySpaceFor(const ServerContext& ctx, const CharacterRow& c, int itemNum);

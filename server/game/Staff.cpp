@@ -21,10 +21,6 @@ constexpr int kHighestSprite = 255;
 // Map numbers on one line of the map report.
 constexpr int kMapsPerLine = 8;
 
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 const std::string& NameOf(const Session& s) {
     return s.character->name;
 }

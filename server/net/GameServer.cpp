@@ -38,15 +38,6 @@ void WriteOut(QTcpSocket& socket, const std::string& data) {
     if (done < data.size()) socket.write(data.data() + done, static_cast<qint64>(data.size() - done));
 }
 
-std::int64_t SteadyMs() {
-    static const QElapsedTimer timer = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return timer.elapsed();
-}
-
 } // namespace
 
 GameServer::GameServer(ServerOptions options, QObject* parent)

@@ -4,16 +4,14 @@
 
 #include <array>
 
+#include "server/rules/Names.h"
+
 namespace corvel::server {
 
 namespace {
 
 // No request name is longer; longer names are unknown without a look.
 constexpr std::size_t kLongestName = 48;
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 } // namespace
 

@@ -11,6 +11,11 @@ inline constexpr int MIN_NAME_LENGTH = 3;
 inline constexpr int MIN_PASSWORD_LENGTH = 8;
 inline constexpr int MAX_PASSWORD_LENGTH = 64;
 
+// A-Z made lower case; every other character as it is.
+inline char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Every character within 32..126.
 bool PlainAscii(std::string_view text);
 

@@ -71,7 +71,7 @@ std::vector<std::uint8_t> Statement::blob(int column) const {
 
 namespace {
 
-const char* const kSchema = R"sql(
+const char* const kSqliteSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   name TEXT NOT NULL UNIQUE COLLATE NOCASE,
@@ -140,10 +140,10 @@ bool KeepsIdsUnique(sqlite3* db, const char* table) {
     return s.step() && s.text(0).find("AUTOINCREMENT") != std::string::npos;
 }
 
-// Rebuilds a table made before ids were kept unique under its layout in kSchema,
+// Rebuilds a table made before ids were kept unique under its layout in kSqliteSchema,
 // keeping every row and id.
 bool RebuildWithUniqueIds(Database& db, const char* table) {
-    const std::string schema(kSchema);
+    const std::string schema(kSqliteSchema);
     const std::string head = std::string("CREATE TABLE IF NOT EXISTS ") + table + "(";
     const std::size_t start = schema.find(head);
     const std::size_t end = schema.find(");", start);
@@ -227,8 +227,8 @@ bool Database::open(const std::string& path, std::string& error) {
             return false;
         }
     }
-    if (!exec("PRAGMA synchronous=NORMAL") || !exec(kSchema) || !addMissingColumns() || !keepIdsUnique() ||
-        !exec("PRAGMA foreign_keys=ON")) {
+    if (!exec("PRAGMA synchronous=NORMAL") || !exec(kSqliteSchema) || !addMissingColumns() ||
+        !keepIdsUnique() || !exec("PRAGMA foreign_keys=ON")) {
         error = sqlite3_errmsg(db_);
         return false;
     }

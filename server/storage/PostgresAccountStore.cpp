@@ -2,9 +2,9 @@
 
 #include <libpq-fe.h>
 
-#include <QElapsedTimer>
-
 #include <array>
+
+#include "model/Clock.h"
 
 namespace corvel::server {
 
@@ -14,7 +14,7 @@ namespace {
 // loop one short wait now and then, not one per request.
 constexpr std::int64_t kRetryMs = 5000;
 
-const char* const kSchema = R"sql(
+const char* const kPostgresSchema = R"sql(
 SELECT pg_advisory_xact_lock(7406221);
 CREATE TABLE IF NOT EXISTS accounts(
   id BIGSERIAL PRIMARY KEY,
@@ -40,15 +40,6 @@ CREATE TABLE IF NOT EXISTS password_checks(
   running INTEGER NOT NULL,
   PRIMARY KEY (name_key, lease));
 )sql";
-
-std::int64_t SteadyMs() {
-    static const QElapsedTimer timer = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return timer.elapsed();
-}
 
 std::string Number(std::int64_t n) {
     return std::to_string(n);
@@ -114,7 +105,7 @@ bool PostgresAccountStore::open(const PostgresAddress& address, std::string& err
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
     // One statement string may hold several statements only without parameters.
-    Result made(PQexec(conn_, (std::string("BEGIN;") + kSchema + "COMMIT;").c_str()));
+    Result made(PQexec(conn_, (std::string("BEGIN;") + kPostgresSchema + "COMMIT;").c_str()));
     if (!made.ok()) {
         error = PQerrorMessage(conn_);
         while (!error.empty() && error.back() == '\n') error.pop_back();

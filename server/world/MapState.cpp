@@ -8,12 +8,6 @@
 
 namespace corvel::server {
 
-namespace {
-bool IsType(const TileRecord& t, TileAttribute a) {
-    return t.Type == static_cast<std::uint8_t>(a);
-}
-} // namespace
-
 MapItemRecord TileItem(const World& world, const TileRecord& tile, int x, int y) {
     const ItemRecord* item = world.items.find(tile.Data1);
     if (!IsType(tile, TileAttribute::Item) || !item || item->Name.blank()) return {};

@@ -4,10 +4,15 @@
 #include <map>
 #include <string>
 
+#include "model/Codes.h"
 #include "model/Records.h"
 #include "server/world/World.h"
 
 namespace corvel::server {
+
+inline bool IsType(const TileRecord& t, TileAttribute a) {
+    return t.Type == static_cast<std::uint8_t>(a);
+}
 
 // What the server knows of an NPC slot beyond what clients see.
 struct NpcLife {

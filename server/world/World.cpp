@@ -127,11 +127,11 @@ namespace {
 
 // A number of a definition as world.json may hold it: a whole number within the
 // width of the field it is stored in.
-struct NumberKey {
+struct NumberField {
     const char* key;
     double lo, hi;
 };
-template <typename T> constexpr NumberKey Key(const char* key) {
+template <typename T> constexpr NumberField Key(const char* key) {
     return {key, static_cast<double>(std::numeric_limits<T>::min()),
             static_cast<double>(std::numeric_limits<T>::max())};
 }
@@ -141,7 +141,7 @@ struct TextKey {
 };
 
 struct EntryLayout {
-    std::vector<NumberKey> numbers;
+    std::vector<NumberField> numbers;
     std::vector<TextKey> texts;
 };
 
@@ -183,7 +183,7 @@ const EntryLayout& LayoutOf(DefinitionKind kind) {
     return spells;
 }
 
-QString NumberProblem(const QJsonObject& o, const NumberKey& k) {
+QString NumberProblem(const QJsonObject& o, const NumberField& k) {
     if (!o.contains(QLatin1String(k.key))) return {}; // a missing value is 0
     const QJsonValue v = o.value(QLatin1String(k.key));
     const double d = v.toDouble();
@@ -199,7 +199,7 @@ QString EntryProblem(const QJsonValue& value, DefinitionKind kind) {
     if (!value.isObject()) return QStringLiteral("not an object");
     const QJsonObject o = value.toObject();
     const EntryLayout& layout = LayoutOf(kind);
-    for (const NumberKey& k : layout.numbers)
+    for (const NumberField& k : layout.numbers)
         if (QString p = NumberProblem(o, k); !p.isEmpty()) return p;
     for (const TextKey& k : layout.texts) {
         if (!o.contains(QLatin1String(k.key))) continue;

@@ -19,12 +19,12 @@ namespace corvel {
 namespace {
 
 // Rows of the dialogs: caption column, control column.
-constexpr int kCaptionLeft = 28;
-constexpr int kCaptionWidth = 92;
-constexpr int kControlLeft = 128;
+constexpr int kDialogCaptionLeft = 28;
+constexpr int kDialogCaptionWidth = 92;
+constexpr int kDialogControlLeft = 128;
 constexpr int kRowHeight = 32;
 
-QRect CaptionRect(int y, int left = kCaptionLeft, int width = kCaptionWidth) {
+QRect CaptionRect(int y, int left = kDialogCaptionLeft, int width = kDialogCaptionWidth) {
     return {left, y, width, kRowHeight};
 }
 
@@ -41,20 +41,21 @@ QString ItemNameText(const ClientState& state, int n) {
 // The item scroll bar and the name of its item, as the item and key dialogs show them.
 ValueScroll AddItemScroll(QWidget* parent, const ClientState& state, int y) {
     ValueScroll s = AddValueScroll(parent, QStringLiteral("Item"), QStringLiteral("Item"), 1, LIMIT_ITEMS, 1,
-                                   CaptionRect(y), QRect(kControlLeft, y + 7, 180, 18),
-                                   QRect(kControlLeft + 188, y, 52, kRowHeight));
+                                   CaptionRect(y), QRect(kDialogControlLeft, y + 7, 180, 18),
+                                   QRect(kDialogControlLeft + 188, y, 52, kRowHeight));
     auto* name = new QLabel(ItemNameText(state, 1), parent);
     name->setObjectName(QStringLiteral("lblName"));
     name->setStyleSheet(QStringLiteral("color: #7a2e14; font-weight: bold;"));
-    name->setGeometry(kControlLeft, y + kRowHeight, 240, 24);
+    name->setGeometry(kDialogControlLeft, y + kRowHeight, 240, 24);
     QObject::connect(s.bar, &QScrollBar::valueChanged, name,
                      [name, &state](int n) { name->setText(ItemNameText(state, n)); });
     return s;
 }
 
 ValueScroll AddCellScroll(QWidget* parent, const QString& axis, int last, int y) {
-    return AddValueScroll(parent, axis, axis, 0, last, 0, CaptionRect(y), QRect(kControlLeft, y + 7, 180, 18),
-                          QRect(kControlLeft + 188, y, 52, kRowHeight));
+    return AddValueScroll(parent, axis, axis, 0, last, 0, CaptionRect(y),
+                          QRect(kDialogControlLeft, y + 7, 180, 18),
+                          QRect(kDialogControlLeft + 188, y, 52, kRowHeight));
 }
 
 QLineEdit* AddNumberBox(QWidget* parent, const QString& name, const QString& caption, const QString& text,
@@ -99,24 +100,24 @@ MapPropertiesDialog::MapPropertiesDialog(ClientState& state, const MapChoices& c
     const QStringList maps = MapNumberEntries(choices);
     int y = 30;
     txtName_ = AddLineEdit(this, QStringLiteral("txtName"), QStringLiteral("Name"), NAME_LENGTH,
-                           QRect(kControlLeft, y, 370, kRowHeight));
+                           QRect(kDialogControlLeft, y, 370, kRowHeight));
     txtName_->setText(f.name);
     AddCaption(this, QStringLiteral("Name"), CaptionRect(y), txtName_);
 
     y += 42;
-    txtUp_ = AddMapBox(this, QStringLiteral("txtUp"), QStringLiteral("Up"), f.up, maps, kCaptionLeft,
-                       kCaptionWidth, kControlLeft, 150, y);
+    txtUp_ = AddMapBox(this, QStringLiteral("txtUp"), QStringLiteral("Up"), f.up, maps, kDialogCaptionLeft,
+                       kDialogCaptionWidth, kDialogControlLeft, 150, y);
     txtDown_ = AddMapBox(this, QStringLiteral("txtDown"), QStringLiteral("Down"), f.down, maps, 282, 60, 348,
                          150, y);
     y += 40;
-    txtLeft_ = AddMapBox(this, QStringLiteral("txtLeft"), QStringLiteral("Left"), f.left, maps, kCaptionLeft,
-                         kCaptionWidth, kControlLeft, 150, y);
+    txtLeft_ = AddMapBox(this, QStringLiteral("txtLeft"), QStringLiteral("Left"), f.left, maps,
+                         kDialogCaptionLeft, kDialogCaptionWidth, kDialogControlLeft, 150, y);
     txtRight_ = AddMapBox(this, QStringLiteral("txtRight"), QStringLiteral("Right"), f.right, maps, 282, 60,
                           348, 150, y);
 
     y += 42;
     cmbMoral_ = AddComboBox(this, QStringLiteral("cmbMoral"), QStringLiteral("Moral"),
-                            QRect(kControlLeft, y, 130, kRowHeight));
+                            QRect(kDialogControlLeft, y, 130, kRowHeight));
     for (const char* caption : MAP_MORAL_CAPTIONS) cmbMoral_->addItem(QString::fromLatin1(caption));
     cmbMoral_->setCurrentIndex(f.moral);
     AddCaption(this, QStringLiteral("Moral"), CaptionRect(y), cmbMoral_);
@@ -127,7 +128,7 @@ MapPropertiesDialog::MapPropertiesDialog(ClientState& state, const MapChoices& c
     // The music by name: the list and the scroll bar follow each other.
     y += 42;
     cmbMusic_ = AddComboBox(this, QStringLiteral("cmbMusic"), QStringLiteral("Tune"),
-                            QRect(kControlLeft, y, 370, kRowHeight));
+                            QRect(kDialogControlLeft, y, 370, kRowHeight));
     cmbMusic_->addItems(MusicEntries(choices));
     cmbMusic_->setCurrentIndex(MusicEntryOf(f.music, choices));
     AddCaption(this, QStringLiteral("Tune"), CaptionRect(y), cmbMusic_);
@@ -140,7 +141,7 @@ MapPropertiesDialog::MapPropertiesDialog(ClientState& state, const MapChoices& c
 
     y += 42;
     txtBootMap_ = AddMapBox(this, QStringLiteral("txtBootMap"), QStringLiteral("Boot Map"), f.bootMap, maps,
-                            kCaptionLeft, kCaptionWidth, kControlLeft, 150, y);
+                            kDialogCaptionLeft, kDialogCaptionWidth, kDialogControlLeft, 150, y);
     txtBootX_ = AddNumberBox(this, QStringLiteral("txtBootX"), QStringLiteral("Boot X"), f.bootX, 282, 60,
                              348, 50, y);
     txtBootY_ = AddNumberBox(this, QStringLiteral("txtBootY"), QStringLiteral("Boot Y"), f.bootY, 400, 60,
@@ -148,7 +149,7 @@ MapPropertiesDialog::MapPropertiesDialog(ClientState& state, const MapChoices& c
 
     y += 42;
     cmbShop_ = AddComboBox(this, QStringLiteral("cmbShop"), QStringLiteral("Shop"),
-                           QRect(kControlLeft, y, 370, kRowHeight));
+                           QRect(kDialogControlLeft, y, 370, kRowHeight));
     FillDefinitionList(cmbShop_, QStringLiteral("No Shop"), state, EditorKind::Shop);
     cmbShop_->setCurrentIndex(f.shop);
     AddCaption(this, QStringLiteral("Shop"), CaptionRect(y), cmbShop_);
@@ -156,7 +157,7 @@ MapPropertiesDialog::MapPropertiesDialog(ClientState& state, const MapChoices& c
     // The NPC's take a second column, so the dialog fits a screen 1024 pixels high beside the game.
     constexpr int kNpcColumn = 530;
     y = 30;
-    AddCaption(this, QStringLiteral("NPC's"), CaptionRect(y, kNpcColumn, kCaptionWidth));
+    AddCaption(this, QStringLiteral("NPC's"), CaptionRect(y, kNpcColumn, kDialogCaptionWidth));
     y += 36;
     for (std::size_t i = 0; i < cmbNpc_.size(); ++i) {
         const int row = y + static_cast<int>(i) * 36;
@@ -196,7 +197,7 @@ MapWarpDialog::MapWarpDialog(MapEditorState& editor, DialogService& dialogs, QWi
       editor_(editor) {
     int y = 32;
     txtMap_ = AddLineEdit(this, QStringLiteral("txtMap"), QStringLiteral("Map"), 12,
-                          QRect(kControlLeft, y, 120, kRowHeight));
+                          QRect(kDialogControlLeft, y, 120, kRowHeight));
     txtMap_->setText(QStringLiteral("1"));
     AddCaption(this, QStringLiteral("Map"), CaptionRect(y), txtMap_);
     // The box always holds a map number; what replaces a bad one is selected,
@@ -230,9 +231,9 @@ MapItemDialog::MapItemDialog(MapEditorState& editor, const ClientState& state, D
                    QSize(400, 250), dialogs, parent),
       editor_(editor) {
     item_ = AddItemScroll(this, state, 30);
-    value_ =
-        AddValueScroll(this, QStringLiteral("Value"), QStringLiteral("Value"), 0, 32767, 1, CaptionRect(106),
-                       QRect(kControlLeft, 113, 180, 18), QRect(kControlLeft + 188, 106, 60, kRowHeight));
+    value_ = AddValueScroll(this, QStringLiteral("Value"), QStringLiteral("Value"), 0, 32767, 1,
+                            CaptionRect(106), QRect(kDialogControlLeft, 113, 180, 18),
+                            QRect(kDialogControlLeft + 188, 106, 60, kRowHeight));
     placeButtons(height() - 66);
     item_.bar->setFocus();
 }
@@ -253,7 +254,7 @@ MapKeyDialog::MapKeyDialog(MapEditorState& editor, const ClientState& state, Dia
     chkTake_->setObjectName(QStringLiteral("chkTake"));
     chkTake_->setAccessibleName(chkTake_->text());
     chkTake_->setChecked(true);
-    chkTake_->setGeometry(kControlLeft, 110, 240, kRowHeight);
+    chkTake_->setGeometry(kDialogControlLeft, 110, 240, kRowHeight);
     placeButtons(height() - 66);
     item_.bar->setFocus();
 }

@@ -39,8 +39,8 @@ constexpr int kEditTop = 404;
 constexpr int kEditHeight = 28;
 constexpr int kShowTop = 436;
 constexpr int kShowHeight = 70;
-constexpr int kButtonTop = 514;
-constexpr int kButtonHeight = 30;
+constexpr int kToolButtonTop = 514;
+constexpr int kToolButtonHeight = 30;
 
 } // namespace
 
@@ -215,7 +215,7 @@ MapEditorPanel::MapEditorPanel(Client& client, MapEditorState& editor, MapEditSe
                    {"cmdCancel", "Cancel", 204, 88, &MapEditorPanel::CancelMapEdit}};
     for (const auto& b : buttons) {
         auto* button = new PictureButton(QString::fromLatin1(b.name), QString::fromLatin1(b.caption), this);
-        button->setGeometry(b.left, kButtonTop, b.width, kButtonHeight);
+        button->setGeometry(b.left, kToolButtonTop, b.width, kToolButtonHeight);
         button->setFocusPolicy(Qt::TabFocus);
         connect(button, &QAbstractButton::clicked, this, b.action);
     }

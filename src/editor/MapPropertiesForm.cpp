@@ -1,17 +1,12 @@
 #include "editor/MapPropertiesForm.h"
 
 #include "editor/DefinitionLists.h"
+#include "editor/FormFilling.h"
 #include "editor/FormReader.h"
 #include "model/Codes.h"
 #include "platform/QtText.h"
 
 namespace corvel {
-
-namespace {
-QString BoxNumber(long value) {
-    return QString::fromStdString(DisplayNumberText(value));
-}
-} // namespace
 
 QStringList MapNumberEntries(const MapChoices& choices) {
     QStringList entries{QStringLiteral("0: No map")};

@@ -20,15 +20,15 @@
 namespace corvel {
 
 namespace {
-constexpr int kRow = 30;
+constexpr int kNpcRow = 30;
 constexpr int kStep = 38;
 
 // A scroll row: caption, bar and value label, starting at `left`.
 ValueScroll Row(QWidget* parent, const QString& name, const QString& caption, int initial, int left, int y,
                 int barWidth) {
     return AddValueScroll(parent, name, caption, 0, NpcEditorForm::SCROLL_MAX, initial,
-                          QRect(left, y, 74, kRow), QRect(left + 82, y + 6, barWidth, 18),
-                          QRect(left + 88 + barWidth, y, 48, kRow));
+                          QRect(left, y, 74, kNpcRow), QRect(left + 82, y + 6, barWidth, 18),
+                          QRect(left + 88 + barWidth, y, 48, kNpcRow));
 }
 
 QLabel* ValueLabel(QWidget* parent, const QString& name, const QRect& geometry) {
@@ -47,15 +47,15 @@ NpcEditor::NpcEditor(Client& client, long number, QWidget* parent)
     const NpcEditorForm f = FillNpcEditor(client.state().Npcs[number]);
     int y = 28;
     txtName_ = AddLineEdit(this, QStringLiteral("txtName"), QStringLiteral("Name"), NAME_LENGTH,
-                           QRect(110, y, 260, kRow));
+                           QRect(110, y, 260, kNpcRow));
     txtName_->setText(f.name);
-    AddCaption(this, QStringLiteral("Name"), QRect(24, y, 78, kRow), txtName_);
+    AddCaption(this, QStringLiteral("Name"), QRect(24, y, 78, kNpcRow), txtName_);
 
     y += kStep;
     txtAttackSay_ = AddLineEdit(this, QStringLiteral("txtAttackSay"), QStringLiteral("Say"), SAY_LENGTH,
-                                QRect(110, y, 460, kRow));
+                                QRect(110, y, 460, kNpcRow));
     txtAttackSay_->setText(f.attackSay);
-    AddCaption(this, QStringLiteral("Say"), QRect(24, y, 78, kRow), txtAttackSay_);
+    AddCaption(this, QStringLiteral("Say"), QRect(24, y, 78, kNpcRow), txtAttackSay_);
 
     y += kStep + 4;
     sprite_ = Row(this, QStringLiteral("Sprite"), QStringLiteral("Sprite"), f.sprite, 28, y, 300);
@@ -72,29 +72,29 @@ NpcEditor::NpcEditor(Client& client, long number, QWidget* parent)
     connect(sprite_.bar, &QScrollBar::valueChanged, this, showSprite);
 
     y += kStep + 4;
-    AddCaption(this, QStringLiteral("Spawn Rate (in seconds)"), QRect(24, y, 200, kRow));
+    AddCaption(this, QStringLiteral("Spawn Rate (in seconds)"), QRect(24, y, 200, kNpcRow));
     txtSpawnSecs_ = AddLineEdit(this, QStringLiteral("txtSpawnSecs"),
-                                QStringLiteral("Spawn Rate (in seconds)"), 12, QRect(232, y, 90, kRow));
+                                QStringLiteral("Spawn Rate (in seconds)"), 12, QRect(232, y, 90, kNpcRow));
     txtSpawnSecs_->setText(f.spawnSecs);
     cmbBehavior_ = AddComboBox(this, QStringLiteral("cmbBehavior"), QStringLiteral("Behavior"),
-                               QRect(410, y, 164, kRow));
+                               QRect(410, y, 164, kNpcRow));
     for (const char* caption : NPC_BEHAVIOR_CAPTIONS) cmbBehavior_->addItem(QString::fromLatin1(caption));
     cmbBehavior_->setCurrentIndex(f.behavior);
-    AddCaption(this, QStringLiteral("Behavior"), QRect(330, y, 74, kRow), cmbBehavior_);
+    AddCaption(this, QStringLiteral("Behavior"), QRect(330, y, 74, kNpcRow), cmbBehavior_);
 
     y += kStep;
     range_ = Row(this, QStringLiteral("Range"), QStringLiteral("Range"), f.range, 28, y, 300);
 
     y += kStep + 4;
-    AddCaption(this, QStringLiteral("Drop Item Chance 1 out of"), QRect(24, y, 240, kRow));
+    AddCaption(this, QStringLiteral("Drop Item Chance 1 out of"), QRect(24, y, 240, kNpcRow));
     txtChance_ = AddLineEdit(this, QStringLiteral("txtChance"), QStringLiteral("Drop Item Chance 1 out of"),
-                             12, QRect(272, y, 90, kRow));
+                             12, QRect(272, y, 90, kNpcRow));
     txtChance_->setText(f.dropChance);
 
     y += kStep;
     num_ = Row(this, QStringLiteral("Num"), QStringLiteral("Num"), f.dropNum, 28, y, 200);
-    AddCaption(this, QStringLiteral("Item"), QRect(374, y, 44, kRow));
-    lblItemName_ = ValueLabel(this, QStringLiteral("lblItemName"), QRect(424, y, 150, kRow));
+    AddCaption(this, QStringLiteral("Item"), QRect(374, y, 44, kNpcRow));
+    lblItemName_ = ValueLabel(this, QStringLiteral("lblItemName"), QRect(424, y, 150, kNpcRow));
     const auto showDropItem = [this](int n) {
         // No item has no name to show; an item never defined shows greyed as "(none)".
         const std::string name = n >= 1 ? DefinitionName(client_.state(), EditorKind::Item, n) : "None";
@@ -117,10 +117,10 @@ NpcEditor::NpcEditor(Client& client, long number, QWidget* parent)
     magi_ = Row(this, QStringLiteral("MAGI"), QStringLiteral("MAGI"), f.magi, 308, y, 130);
 
     y += kStep + 2;
-    AddCaption(this, QStringLiteral("Start HP"), QRect(24, y, 80, kRow));
-    lblStartHP_ = ValueLabel(this, QStringLiteral("lblStartHP"), QRect(112, y, 120, kRow));
-    AddCaption(this, QStringLiteral("Exp Given"), QRect(304, y, 80, kRow));
-    lblExpGiven_ = ValueLabel(this, QStringLiteral("lblExpGiven"), QRect(392, y, 120, kRow));
+    AddCaption(this, QStringLiteral("Start HP"), QRect(24, y, 80, kNpcRow));
+    lblStartHP_ = ValueLabel(this, QStringLiteral("lblStartHP"), QRect(112, y, 120, kNpcRow));
+    AddCaption(this, QStringLiteral("Exp Given"), QRect(304, y, 80, kNpcRow));
+    lblExpGiven_ = ValueLabel(this, QStringLiteral("lblExpGiven"), QRect(392, y, 120, kNpcRow));
     ShowStartHp();
     ShowExpGiven();
     connect(str_.bar, &QScrollBar::valueChanged, this, [this] {

@@ -1,20 +1,12 @@
 #include "editor/NpcEditorForm.h"
 
+#include "editor/FormFilling.h"
 #include "editor/FormReader.h"
 #include "model/Codes.h"
 #include "model/EditRules.h"
 #include "platform/QtText.h"
 
 namespace corvel {
-
-namespace {
-void ShowIfFits(int& control, long value, long lo, long hi) {
-    if (value >= lo && value <= hi) control = static_cast<int>(value);
-}
-QString BoxNumber(long value) {
-    return QString::fromStdString(DisplayNumberText(value));
-}
-} // namespace
 
 NpcEditorForm FillNpcEditor(const NpcRecord& npc) {
     constexpr int top = NpcEditorForm::SCROLL_MAX;

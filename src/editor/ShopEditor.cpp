@@ -20,7 +20,7 @@
 namespace corvel {
 
 namespace {
-constexpr int kRow = 30;
+constexpr int kShopRow = 30;
 
 // "None", then every item at its number; an item without a name is greyed.
 QComboBox* ItemList(QWidget* parent, const QString& name, const QString& caption, const ClientState& state,
@@ -46,25 +46,25 @@ ShopEditor::ShopEditor(Client& client, long number, QWidget* parent)
 
     int y = 28;
     txtName_ = AddLineEdit(this, QStringLiteral("txtName"), QStringLiteral("Name"), NAME_LENGTH,
-                           QRect(128, y, 260, kRow));
+                           QRect(128, y, 260, kShopRow));
     txtName_->setText(f.name);
-    AddCaption(this, QStringLiteral("Name"), QRect(24, y, 96, kRow), txtName_);
+    AddCaption(this, QStringLiteral("Name"), QRect(24, y, 96, kShopRow), txtName_);
     chkFixesItems_ = new QCheckBox(QStringLiteral("Fixes Items"), this);
     chkFixesItems_->setObjectName(QStringLiteral("chkFixesItems"));
     chkFixesItems_->setAccessibleName(chkFixesItems_->text());
     chkFixesItems_->setChecked(f.fixesItems);
-    chkFixesItems_->setGeometry(412, y, 150, kRow);
+    chkFixesItems_->setGeometry(412, y, 150, kShopRow);
 
     y += 38;
     txtJoinSay_ = AddLineEdit(this, QStringLiteral("txtJoinSay"), QStringLiteral("Join Say"), SAY_LENGTH,
-                              QRect(128, y, 446, kRow));
+                              QRect(128, y, 446, kShopRow));
     txtJoinSay_->setText(f.joinSay);
-    AddCaption(this, QStringLiteral("Join Say"), QRect(24, y, 96, kRow), txtJoinSay_);
+    AddCaption(this, QStringLiteral("Join Say"), QRect(24, y, 96, kShopRow), txtJoinSay_);
     y += 38;
     txtLeaveSay_ = AddLineEdit(this, QStringLiteral("txtLeaveSay"), QStringLiteral("Leave Say"), SAY_LENGTH,
-                               QRect(128, y, 446, kRow));
+                               QRect(128, y, 446, kShopRow));
     txtLeaveSay_->setText(f.leaveSay);
-    AddCaption(this, QStringLiteral("Leave Say"), QRect(24, y, 96, kRow), txtLeaveSay_);
+    AddCaption(this, QStringLiteral("Leave Say"), QRect(24, y, 96, kShopRow), txtLeaveSay_);
 
     y += 44;
     lstTradeItem_ = new QListWidget(this);
@@ -74,20 +74,20 @@ ShopEditor::ShopEditor(Client& client, long number, QWidget* parent)
 
     y += 8 * 24 + 20;
     cmbItemGive_ = ItemList(this, QStringLiteral("cmbItemGive"), QStringLiteral("Item Give"), state,
-                            QRect(128, y, 270, kRow));
-    AddCaption(this, QStringLiteral("Item Give"), QRect(24, y, 96, kRow), cmbItemGive_);
+                            QRect(128, y, 270, kShopRow));
+    AddCaption(this, QStringLiteral("Item Give"), QRect(24, y, 96, kShopRow), cmbItemGive_);
     txtItemGiveValue_ = AddLineEdit(this, QStringLiteral("txtItemGiveValue"), QStringLiteral("Value"), 12,
-                                    QRect(474, y, 100, kRow));
+                                    QRect(474, y, 100, kShopRow));
     txtItemGiveValue_->setText(QStringLiteral("1"));
-    AddCaption(this, QStringLiteral("Value"), QRect(406, y, 60, kRow), txtItemGiveValue_);
+    AddCaption(this, QStringLiteral("Value"), QRect(406, y, 60, kShopRow), txtItemGiveValue_);
     y += 38;
     cmbItemGet_ = ItemList(this, QStringLiteral("cmbItemGet"), QStringLiteral("Item Get"), state,
-                           QRect(128, y, 270, kRow));
-    AddCaption(this, QStringLiteral("Item Get"), QRect(24, y, 96, kRow), cmbItemGet_);
+                           QRect(128, y, 270, kShopRow));
+    AddCaption(this, QStringLiteral("Item Get"), QRect(24, y, 96, kShopRow), cmbItemGet_);
     txtItemGetValue_ = AddLineEdit(this, QStringLiteral("txtItemGetValue"), QStringLiteral("Value"), 12,
-                                   QRect(474, y, 100, kRow));
+                                   QRect(474, y, 100, kShopRow));
     txtItemGetValue_->setText(QStringLiteral("1"));
-    AddCaption(this, QStringLiteral("Value"), QRect(406, y, 60, kRow), txtItemGetValue_);
+    AddCaption(this, QStringLiteral("Value"), QRect(406, y, 60, kShopRow), txtItemGetValue_);
 
     y += 42;
     auto* cmdUpdate = new PictureButton(QStringLiteral("cmdUpdate"), QStringLiteral("Update "), this);

@@ -16,12 +16,12 @@
 namespace corvel {
 
 namespace {
-constexpr int kRow = 30;
+constexpr int kSpellRow = 30;
 
-ValueScroll FrameScroll(QWidget* frame, const QString& name, const QString& caption, int lo, int hi,
-                        int initial, int y) {
-    return AddValueScroll(frame, name, caption, lo, hi, initial, QRect(4, y, 96, kRow),
-                          QRect(108, y + 6, 214, 18), QRect(328, y, 64, kRow));
+ValueScroll SpellFrameScroll(QWidget* frame, const QString& name, const QString& caption, int lo, int hi,
+                             int initial, int y) {
+    return AddValueScroll(frame, name, caption, lo, hi, initial, QRect(4, y, 96, kSpellRow),
+                          QRect(108, y + 6, 214, 18), QRect(328, y, 64, kSpellRow));
 }
 } // namespace
 
@@ -36,23 +36,25 @@ SpellEditor::SpellEditor(Client& client, long number, QWidget* parent)
 
     int y = 28;
     txtName_ = AddLineEdit(this, QStringLiteral("txtName"), QStringLiteral("Name"), NAME_LENGTH,
-                           QRect(128, y, 300, kRow));
+                           QRect(128, y, 300, kSpellRow));
     txtName_->setText(f.name);
-    AddCaption(this, QStringLiteral("Name"), QRect(24, y, 96, kRow), txtName_);
+    AddCaption(this, QStringLiteral("Name"), QRect(24, y, 96, kSpellRow), txtName_);
 
     y += 40;
-    cmbClassReq_ =
-        AddComboBox(this, QStringLiteral("cmbClassReq"), QStringLiteral("Class"), QRect(128, y, 200, kRow));
+    cmbClassReq_ = AddComboBox(this, QStringLiteral("cmbClassReq"), QStringLiteral("Class"),
+                               QRect(128, y, 200, kSpellRow));
     for (const std::string& entry : classes) cmbClassReq_->addItem(FromWire(entry));
     cmbClassReq_->setCurrentIndex(f.classReq);
 
     y += 40;
-    levelReq_ = AddValueScroll(this, QStringLiteral("LevelReq"), QStringLiteral("Level"),
-                               SpellEditorForm::LEVEL_MIN, SpellEditorForm::LEVEL_MAX, f.levelReq,
-                               QRect(24, y, 96, kRow), QRect(128, y + 6, 220, 18), QRect(354, y, 60, kRow));
+    levelReq_ =
+        AddValueScroll(this, QStringLiteral("LevelReq"), QStringLiteral("Level"), SpellEditorForm::LEVEL_MIN,
+                       SpellEditorForm::LEVEL_MAX, f.levelReq, QRect(24, y, 96, kSpellRow),
+                       QRect(128, y + 6, 220, 18), QRect(354, y, 60, kSpellRow));
 
     y += 40;
-    cmbType_ = AddComboBox(this, QStringLiteral("cmbType"), QStringLiteral("Type"), QRect(128, y, 200, kRow));
+    cmbType_ =
+        AddComboBox(this, QStringLiteral("cmbType"), QStringLiteral("Type"), QRect(128, y, 200, kSpellRow));
     for (const char* caption : SPELL_TYPE_CAPTIONS) cmbType_->addItem(QString::fromLatin1(caption));
     cmbType_->setCurrentIndex(f.type);
 
@@ -60,13 +62,13 @@ SpellEditor::SpellEditor(Client& client, long number, QWidget* parent)
     y += 46;
     const QRect frame(24, y, 432, 120);
     fraVitals_ = AddFrame(this, QStringLiteral("fraVitals"), QStringLiteral("Vitals Data"), frame);
-    vitalMod_ = FrameScroll(fraVitals_, QStringLiteral("VitalMod"), QStringLiteral("Vital Mod"), 0,
-                            SpellEditorForm::VITAL_MAX, f.vitalMod, 30);
+    vitalMod_ = SpellFrameScroll(fraVitals_, QStringLiteral("VitalMod"), QStringLiteral("Vital Mod"), 0,
+                                 SpellEditorForm::VITAL_MAX, f.vitalMod, 30);
     fraGiveItem_ = AddFrame(this, QStringLiteral("fraGiveItem"), QStringLiteral("Give Item"), frame);
-    itemNum_ = FrameScroll(fraGiveItem_, QStringLiteral("ItemNum"), QStringLiteral("Item"), 1, LIMIT_ITEMS,
-                           f.itemNum, 30);
-    itemValue_ = FrameScroll(fraGiveItem_, QStringLiteral("ItemValue"), QStringLiteral("Value"), 0,
-                             SpellEditorForm::ITEM_VALUE_MAX, f.itemValue, 70);
+    itemNum_ = SpellFrameScroll(fraGiveItem_, QStringLiteral("ItemNum"), QStringLiteral("Item"), 1,
+                                LIMIT_ITEMS, f.itemNum, 30);
+    itemValue_ = SpellFrameScroll(fraGiveItem_, QStringLiteral("ItemValue"), QStringLiteral("Value"), 0,
+                                  SpellEditorForm::ITEM_VALUE_MAX, f.itemValue, 70);
     const auto showItem = [this](int n) {
         const QString caption =
             QStringLiteral("Give Item ") + FromWire(DefinitionName(client_.state(), EditorKind::Item, n));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/FormFilling.h"
 #include "editor/FormReader.h"
 #include "model/Codes.h"
 #include "model/EditRules.h"
@@ -18,12 +19,6 @@ std::vector<std::string> SpellClassEntries(const ClientState& state) {
     for (const ClassRecord& c : state.Classes) entries.push_back(c.Name.trimmed());
     return entries;
 }
-
-namespace {
-void ShowIfFits(int& control, long value, long lo, long hi) {
-    if (value >= lo && value <= hi) control = static_cast<int>(value);
-}
-} // namespace
 
 SpellEditorForm FillSpellEditor(const SpellRecord& spell, std::size_t classEntries) {
     SpellEditorForm f;

@@ -21,7 +21,7 @@ struct StepRule {
 };
 
 // In the order the held flags are tested.
-constexpr StepRule kRules[] = {
+constexpr StepRule kStepRules[] = {
     {Direction::Up, &ClientState::KeyUpHeld, 0, -1, &MapRecord::Up},
     {Direction::Down, &ClientState::KeyDownHeld, 0, 1, &MapRecord::Down},
     {Direction::Left, &ClientState::KeyLeftHeld, -1, 0, &MapRecord::Left},
@@ -97,7 +97,7 @@ bool MoveAllowed(Client& client) {
         own->CastLock = 0;
     }
     const std::uint8_t oldDir = own->Dir;
-    for (const StepRule& rule : kRules) {
+    for (const StepRule& rule : kStepRules) {
         if (!(s.*rule.held)) continue;
         own->Dir = static_cast<std::uint8_t>(rule.dir);
         const int x = own->X + rule.dx;
@@ -132,7 +132,7 @@ void TryMove(Client& client) {
     SendPlayerMove(client);
     // Sending lets messages in. One may have moved or turned the character;
     // the step then starts from where it stands now, so it still ends.
-    const StepRule& rule = kRules[dir];
+    const StepRule& rule = kStepRules[dir];
     const int x = own->X + rule.dx;
     const int y = own->Y + rule.dy;
     if (!TileGrid::contains(x, y)) return;

@@ -12,6 +12,9 @@ public:
     virtual std::int64_t NowMs() const = 0;
 };
 
+// Milliseconds of a monotonic clock since this process first asked.
+std::int64_t SteadyMs();
+
 // A clock a test sets by hand.
 class ManualClock final : public Clock {
 public:

@@ -10,10 +10,6 @@ int OwnDir(const Outbox& out) {
     const PlayerRecord* own = out.state().Own();
     return own ? own->Dir : 0;
 }
-
-bool SendText1(Outbox& out, std::string_view name, std::string_view text) {
-    return out.Send(MessageBuilder(name).text(text));
-}
 } // namespace
 
 void SendPlayerMove(Outbox& out) {
@@ -42,19 +38,19 @@ void SendMapGetItem(Outbox& out) {
 }
 
 bool SendSayMsg(Outbox& out, std::string_view text) {
-    return SendText1(out, "saymsg", text);
+    return SendWithText(out, "saymsg", text);
 }
 bool SendBroadcastMsg(Outbox& out, std::string_view text) {
-    return SendText1(out, "broadcastmsg", text);
+    return SendWithText(out, "broadcastmsg", text);
 }
 bool SendEmoteMsg(Outbox& out, std::string_view text) {
-    return SendText1(out, "emotemsg", text);
+    return SendWithText(out, "emotemsg", text);
 }
 bool SendGlobalMsg(Outbox& out, std::string_view text) {
-    return SendText1(out, "globalmsg", text);
+    return SendWithText(out, "globalmsg", text);
 }
 bool SendAdminMsg(Outbox& out, std::string_view text) {
-    return SendText1(out, "adminmsg", text);
+    return SendWithText(out, "adminmsg", text);
 }
 
 bool SendPlayerMsg(Outbox& out, std::string_view addressee, std::string_view text) {

@@ -17,4 +17,12 @@ public:
     virtual ~Outbox() = default;
 };
 
+// Most requests carry one text field, or none.
+inline bool SendWithText(Outbox& out, std::string_view name, std::string_view text) {
+    return out.Send(MessageBuilder(name).text(text));
+}
+inline void SendBare(Outbox& out, std::string_view name) {
+    out.Send(MessageBuilder(name));
+}
+
 } // namespace corvel

@@ -6,15 +6,15 @@
 namespace corvel {
 
 namespace {
-const QString kTitle = QStringLiteral("Corvel");
+const QString kDialogTitle = QStringLiteral("Corvel");
 }
 
 void QtDialogService::Inform(const QString& text) {
-    QMessageBox::information(QApplication::activeWindow(), kTitle, text, QMessageBox::Ok);
+    QMessageBox::information(QApplication::activeWindow(), kDialogTitle, text, QMessageBox::Ok);
 }
 
 bool QtDialogService::Ask(const QString& text) {
-    return QMessageBox::question(QApplication::activeWindow(), kTitle, text,
+    return QMessageBox::question(QApplication::activeWindow(), kDialogTitle, text,
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/QtText.h"
 #include "shell/DebugWindow.h"
 #include "shell/FrontEnd.h"
+#include "shell/SettingsSection.h"
 #include "shell/SoundSettingsFile.h"
 #include "shell/StatusWindow.h"
 #include "windows/InGameWindows.h"
@@ -18,7 +19,6 @@
 namespace corvel {
 
 namespace {
-const std::string kSection = "Settings";
 
 quint16 PortSetting(const std::string& text) {
     if (TrimBlanks(text).empty()) return SERVER_PORT;
@@ -64,8 +64,8 @@ QStringList Client::musicSearchFolders() const {
 
 void Client::Main() {
     const std::string path = settingsPath().toStdString();
-    const QString host = FromWire(ReadIniValue(path, kSection, "IP"));
-    const quint16 port = PortSetting(ReadIniValue(path, kSection, "Port"));
+    const QString host = FromWire(ReadIniValue(path, SETTINGS_SECTION, "IP"));
+    const quint16 port = PortSetting(ReadIniValue(path, SETTINGS_SECTION, "Port"));
 
     // Any entry of these names, in any letter case, counts as present; its
     // actual name is used from then on.
@@ -79,7 +79,7 @@ void Client::Main() {
     statusWindow().show();
     ShowStatus(QStringLiteral("Initializing TCP settings..."));
     gameWindow(); // exists, hidden, from here on
-    gameWindow().SetZoomCap(ZoomCapSetting(ReadIniValue(path, kSection, "MaxZoom")));
+    gameWindow().SetZoomCap(ZoomCapSetting(ReadIniValue(path, SETTINGS_SECTION, "MaxZoom")));
     gameWindow().sound().Apply(state_.Sound);
     connection_.InitNetwork(host, port);
 

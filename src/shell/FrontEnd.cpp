@@ -11,11 +11,11 @@
 #include "shell/MenuFlow.h"
 #include "shell/MenuFlowChecks.h"
 #include "shell/NewCharWindow.h"
+#include "shell/SettingsSection.h"
 
 namespace corvel {
 
 namespace {
-const std::string kSettingsSection = "Settings";
 const std::string kLastAccountKey = "LastAccount";
 } // namespace
 
@@ -110,7 +110,7 @@ AccountWindow& FrontEnd::login() {
         login_ = std::make_unique<AccountWindow>(AccountWindow::Kind::Login);
         AccountWindow* w = login_.get();
         const std::string saved =
-            ReadIniValue(client_.settingsPath().toStdString(), kSettingsSection, kLastAccountKey);
+            ReadIniValue(client_.settingsPath().toStdString(), SETTINGS_SECTION, kLastAccountKey);
         w->txtName->setText(FromWire(saved));
         QObject::connect(w, &AccountWindow::connectRequested, w, [this] { loginConnect(); });
         QObject::connect(w, &AccountWindow::cancelRequested, w, [this, w] { backToMainMenu(*w); });
@@ -189,7 +189,7 @@ void FrontEnd::loginConnect() {
     if (!FilledIn(w.name(), w.password())) return;
     if (!Sendable(w.name()) || !Sendable(w.password())) return;
     // Saved before connecting, whatever the outcome of the login.
-    WriteIniValue(client_.settingsPath().toStdString(), kSettingsSection, kLastAccountKey,
+    WriteIniValue(client_.settingsPath().toStdString(), SETTINGS_SECTION, kLastAccountKey,
                   ToWire(TrimmedBlanks(w.name())));
     RunMenuRequest(client_, MENU_REQUEST_LOGIN);
 }

@@ -14,9 +14,9 @@
 namespace corvel {
 
 namespace {
-const QColor kGoldLight(240, 210, 130);
-const QColor kGold(201, 162, 78);
-const QColor kGoldDark(122, 88, 34);
+const QColor kFrameGoldLight(240, 210, 130);
+const QColor kFrameGold(201, 162, 78);
+const QColor kFrameGoldDark(122, 88, 34);
 const QColor kInk(59, 35, 15);
 
 // Fine grain lines across a wooden surface; fixed, so every paint looks the same.
@@ -39,8 +39,8 @@ void PaintWoodGrain(QPainter& p, const QRect& area) {
 
 void PaintCornerStud(QPainter& p, QPointF at) {
     QRadialGradient g(at - QPointF(1.5, 1.5), 6);
-    g.setColorAt(0, kGoldLight);
-    g.setColorAt(1, kGoldDark);
+    g.setColorAt(0, kFrameGoldLight);
+    g.setColorAt(1, kFrameGoldDark);
     p.setPen(QPen(QColor(40, 24, 8), 1));
     p.setBrush(g);
     p.drawEllipse(at, 5, 5);
@@ -74,9 +74,9 @@ void PaintFramedParchment(QPainter& p, const QRect& area) {
 
     const QRectF trim = QRectF(area).adjusted(7.5, 7.5, -7.5, -7.5);
     QLinearGradient gold(trim.topLeft(), trim.bottomRight());
-    gold.setColorAt(0, kGoldLight);
-    gold.setColorAt(0.5, kGold);
-    gold.setColorAt(1, kGoldDark);
+    gold.setColorAt(0, kFrameGoldLight);
+    gold.setColorAt(0.5, kFrameGold);
+    gold.setColorAt(1, kFrameGoldDark);
     p.setPen(QPen(QBrush(gold), 3));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(trim, 6, 6);
@@ -140,7 +140,7 @@ void PaintRibbon(QPainter& p, const QRect& area, const QString& text) {
     p.setBrush(red);
     p.setPen(QPen(QColor(50, 8, 8), 1));
     p.drawRect(band);
-    p.setPen(QPen(kGold, 1.5));
+    p.setPen(QPen(kFrameGold, 1.5));
     p.drawLine(band.topLeft() + QPointF(0, 4), band.topRight() + QPointF(0, 4));
     p.drawLine(band.bottomLeft() - QPointF(0, 4), band.bottomRight() - QPointF(0, 4));
 
@@ -229,7 +229,7 @@ void PaintDuskScene(QPainter& p, const QRect& area, bool withTitle) {
         text.translate(at);
         QLinearGradient gold(text.boundingRect().topLeft(), text.boundingRect().bottomLeft());
         gold.setColorAt(0, QColor(255, 236, 170));
-        gold.setColorAt(0.5, kGold);
+        gold.setColorAt(0.5, kFrameGold);
         gold.setColorAt(1, QColor(150, 100, 36));
         p.setBrush(QColor(0, 0, 0, 120));
         p.drawPath(text.translated(3, 3));
@@ -242,7 +242,7 @@ void PaintDuskScene(QPainter& p, const QRect& area, bool withTitle) {
                    Qt::AlignCenter, QStringLiteral("~  Duskmoor  ~"));
     }
     p.setClipping(false);
-    p.setPen(QPen(kGold, 2));
+    p.setPen(QPen(kFrameGold, 2));
     p.setBrush(Qt::NoBrush);
     p.drawPath(frame);
     p.restore();
@@ -325,13 +325,13 @@ void PictureButton::paintEvent(QPaintEvent*) {
         wood.setColorAt(0, QColor(110, 100, 90));
         wood.setColorAt(1, QColor(80, 72, 64));
     }
-    p.setPen(QPen(focus ? QColor(255, 226, 130) : kGold, 2));
+    p.setPen(QPen(focus ? QColor(255, 226, 130) : kFrameGold, 2));
     p.setBrush(wood);
 
     if (shape_ == Shape::CloseMark) {
         p.drawEllipse(r);
         const QRectF x = r.adjusted(r.width() * 0.3, r.height() * 0.3, -r.width() * 0.3, -r.height() * 0.3);
-        p.setPen(QPen(kGoldLight, 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(kFrameGoldLight, 2.5, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(x.topLeft(), x.bottomRight());
         p.drawLine(x.topRight(), x.bottomLeft());
         return;

@@ -2,11 +2,11 @@
 
 #include "model/FixedText.h"
 #include "platform/IniFile.h"
+#include "shell/SettingsSection.h"
 
 namespace corvel {
 
 namespace {
-const std::string kSection = "Settings";
 
 std::string VolumeText(int volume) {
     return std::to_string(volume);
@@ -18,10 +18,10 @@ std::string MuteText(bool muted) {
 // The value of a key read with `read`; a present but unreadable value is replaced by the default.
 template <typename T, typename Read, typename Text>
 T Setting(const std::string& path, const char* key, T fallback, Read read, Text text) {
-    const std::string stored = ReadIniValue(path, kSection, key);
+    const std::string stored = ReadIniValue(path, SETTINGS_SECTION, key);
     if (TrimBlanks(stored).empty()) return fallback;
     if (const auto value = read(stored)) return *value;
-    WriteIniValue(path, kSection, key, text(fallback));
+    WriteIniValue(path, SETTINGS_SECTION, key, text(fallback));
     return fallback;
 }
 } // namespace
@@ -36,10 +36,12 @@ SoundSettings LoadSoundSettings(const std::string& iniPath) {
 }
 
 bool SaveSoundSettings(const std::string& iniPath, const SoundSettings& settings) {
-    bool written = WriteIniValue(iniPath, kSection, MUSIC_VOLUME_SETTING, VolumeText(settings.musicVolume));
-    written = WriteIniValue(iniPath, kSection, EFFECTS_VOLUME_SETTING, VolumeText(settings.effectsVolume)) &&
+    bool written =
+        WriteIniValue(iniPath, SETTINGS_SECTION, MUSIC_VOLUME_SETTING, VolumeText(settings.musicVolume));
+    written = WriteIniValue(iniPath, SETTINGS_SECTION, EFFECTS_VOLUME_SETTING,
+                            VolumeText(settings.effectsVolume)) &&
               written;
-    return WriteIniValue(iniPath, kSection, MUTE_SETTING, MuteText(settings.muted)) && written;
+    return WriteIniValue(iniPath, SETTINGS_SECTION, MUTE_SETTING, MuteText(settings.muted)) && written;
 }
 
 } // namespace corvel

@@ -14,7 +14,7 @@ namespace {
 using wood::kGold;
 using wood::kGoldDim;
 using wood::kParchment;
-const QColor kTitle(0xE8, 0xC9, 0x8A);
+const QColor kPanelTitle(0xE8, 0xC9, 0x8A);
 } // namespace
 
 void PaintWoodPanel(QPainter& p, const QRect& area) {
@@ -92,7 +92,7 @@ void PanelLink::paintEvent(QPaintEvent*) {
     const QRectF textRect = r.translated(0, isDown() ? 1 : 0);
     p.setPen(QColor(0, 0, 0, 170));
     p.drawText(textRect.translated(1, 1), Qt::AlignCenter, text());
-    p.setPen(lit ? QColor(0xFF, 0xF2, 0xD0) : kTitle);
+    p.setPen(lit ? QColor(0xFF, 0xF2, 0xD0) : kPanelTitle);
     p.drawText(textRect, Qt::AlignCenter, text());
 }
 
@@ -148,7 +148,7 @@ void PanelFrame::paintEvent(QPaintEvent*) {
     const QRect titleRect(0, 2, width(), TITLE_HEIGHT - 4);
     p.setPen(QColor(0, 0, 0, 170));
     p.drawText(titleRect.translated(1, 1), Qt::AlignCenter, title_);
-    p.setPen(kTitle);
+    p.setPen(kPanelTitle);
     p.drawText(titleRect, Qt::AlignCenter, title_);
     QLinearGradient rule(6, 0, width() - 6, 0);
     rule.setColorAt(0, QColor(0, 0, 0, 0));

@@ -10,7 +10,7 @@ namespace corvel::test {
 namespace {
 
 // The middle of a cell, in map pixels.
-double Px(int cell) {
+double CellMiddle(int cell) {
     return cell * TILE_SIZE + TILE_SIZE / 2.0;
 }
 
@@ -28,12 +28,12 @@ protected:
     }
     // A left or right drag from one cell to another through the cells between, as a pointer crosses them.
     void Drag(int button, std::pair<int, int> from, std::pair<int, int> to, bool shift = false) {
-        session.Press(map, button, Px(from.first), Px(from.second), shift);
+        session.Press(map, button, CellMiddle(from.first), CellMiddle(from.second), shift);
         int x = from.first, y = from.second;
         while (x != to.first || y != to.second) {
             x += (to.first > x) - (to.first < x);
             y += (to.second > y) - (to.second < y);
-            session.Move(map, button, Px(x), Px(y));
+            session.Move(map, button, CellMiddle(x), CellMiddle(y));
         }
         session.Release(map);
     }
@@ -71,7 +71,7 @@ TEST_F(MapEditSessionTest, AStrokeIsOneStepAndUndoPastTheFirstDoesNothing) {
     const std::size_t steps = session.history().UndoSteps();
     editor.PickedColumn = 2; // tile 9, which (0, 0) and (1, 0) hold
     Drag(LEFT_BUTTON, {0, 0}, {1, 0});
-    session.Move(map, 0, Px(9), Px(9));
+    session.Move(map, 0, CellMiddle(9), CellMiddle(9));
     EXPECT_EQ(session.history().UndoSteps(), steps);
 }
 
@@ -93,10 +93,10 @@ TEST_F(MapEditSessionTest, TheHistoryKeepsItsLastTwoHundredSteps) {
 
 TEST_F(MapEditSessionTest, ADragWithShiftFillsTheRectangleItSpansAsOneStep) {
     map.Tile.at(9, 9).Ground = 4;
-    session.Press(map, LEFT_BUTTON, Px(2), Px(2), true);
-    session.Move(map, LEFT_BUTTON, Px(6), Px(5));
+    session.Press(map, LEFT_BUTTON, CellMiddle(2), CellMiddle(2), true);
+    session.Move(map, LEFT_BUTTON, CellMiddle(6), CellMiddle(5));
     EXPECT_EQ(view.outline, (CellRect{2, 2, 6, 5}));
-    session.Move(map, LEFT_BUTTON, Px(4), Px(3)); // and back: the rectangle shrinks
+    session.Move(map, LEFT_BUTTON, CellMiddle(4), CellMiddle(3)); // and back: the rectangle shrinks
     session.Release(map);
     EXPECT_FALSE(view.outline);
     for (int y = 0; y < MAP_ROWS; ++y)
@@ -109,8 +109,8 @@ TEST_F(MapEditSessionTest, ADragWithShiftFillsTheRectangleItSpansAsOneStep) {
     // In attribute mode the right button clears the rectangle's attributes.
     editor.mode = EditMode::Attributes;
     map.Tile.at(3, 3) = TileRecord{9, 0, 0, 0, 2, 4, 5, 6};
-    session.Press(map, RIGHT_BUTTON, Px(3), Px(3), true);
-    session.Move(map, RIGHT_BUTTON, Px(4), Px(4));
+    session.Press(map, RIGHT_BUTTON, CellMiddle(3), CellMiddle(3), true);
+    session.Move(map, RIGHT_BUTTON, CellMiddle(4), CellMiddle(4));
     session.Release(map);
     EXPECT_EQ(map.Tile.at(3, 3), (TileRecord{9, 0, 0, 0, 0, 0, 0, 0}));
 }
@@ -123,7 +123,7 @@ TEST_F(MapEditSessionTest, FloodFillFollowsTheFourNeighboursOfTheSameTile) {
     }
     map.Tile.at(5, 5).Ground = 0;
     editor.tool = MapTool::Fill;
-    session.Press(map, LEFT_BUTTON, Px(3), Px(3), false);
+    session.Press(map, LEFT_BUTTON, CellMiddle(3), CellMiddle(3), false);
     session.Release(map);
     for (int y = 0; y < MAP_ROWS; ++y)
         for (int x = 0; x < MAP_COLUMNS; ++x) {
@@ -133,14 +133,14 @@ TEST_F(MapEditSessionTest, FloodFillFollowsTheFourNeighboursOfTheSameTile) {
         }
 
     // The ring's own tile, filled with the right button, empties the whole ring and no more.
-    session.Press(map, RIGHT_BUTTON, Px(1), Px(1), false);
+    session.Press(map, RIGHT_BUTTON, CellMiddle(1), CellMiddle(1), false);
     session.Release(map);
     EXPECT_EQ(Ground(1, 3), 0);
     EXPECT_EQ(Ground(3, 3), 9);
     EXPECT_EQ(session.history().UndoSteps(), 2u);
 
     // Filling a region with the tile it already holds changes nothing and ends.
-    session.Press(map, LEFT_BUTTON, Px(3), Px(3), false);
+    session.Press(map, LEFT_BUTTON, CellMiddle(3), CellMiddle(3), false);
     EXPECT_EQ(session.history().UndoSteps(), 2u);
 
     // Attributes fill by their code: the blocked cells joined to (0, 11) become warps.
@@ -149,7 +149,7 @@ TEST_F(MapEditSessionTest, FloodFillFollowsTheFourNeighboursOfTheSameTile) {
     editor.WarpTargetMap = 7;
     for (int x = 0; x < 4; ++x) map.Tile.at(x, 11).Type = 1;
     map.Tile.at(5, 11).Type = 1;
-    session.Press(map, LEFT_BUTTON, Px(0), Px(11), false);
+    session.Press(map, LEFT_BUTTON, CellMiddle(0), CellMiddle(11), false);
     for (int x = 0; x < 4; ++x) EXPECT_EQ(map.Tile.at(x, 11).Data1, 7) << x;
     EXPECT_EQ(map.Tile.at(4, 11).Type, 0) << "not the same attribute: the fill stops";
     EXPECT_EQ(map.Tile.at(5, 11).Type, 1);
@@ -171,13 +171,13 @@ TEST_F(MapEditSessionTest, ARegionIsCopiedWithEveryLayerAndPastedClippedOnAnothe
     MapRecord other;
     for (int i = 0; i < MAP_TILE_COUNT; ++i) other.Tile.byIndex(i).Ground = 8;
     ASSERT_TRUE(session.StartPasting());
-    session.Move(other, 0, Px(15), Px(11));
+    session.Move(other, 0, CellMiddle(15), CellMiddle(11));
     EXPECT_EQ(view.outline, (CellRect{15, 11, 15, 11})) << "the outline follows the pointer, clipped";
-    session.Press(other, LEFT_BUTTON, Px(15), Px(11), false);
+    session.Press(other, LEFT_BUTTON, CellMiddle(15), CellMiddle(11), false);
     session.Release(other);
     EXPECT_EQ(other.Tile.at(15, 11), (TileRecord{1, 2, 3, 4, 2, 9, 3, 3})) << "what fits lands";
     EXPECT_EQ(other.Tile.at(14, 11).Ground, 8);
-    session.Press(other, LEFT_BUTTON, Px(0), Px(0), false);
+    session.Press(other, LEFT_BUTTON, CellMiddle(0), CellMiddle(0), false);
     EXPECT_EQ(other.Tile.at(0, 0), (TileRecord{1, 2, 3, 4, 2, 9, 3, 3}));
     EXPECT_EQ(other.Tile.at(1, 1), (TileRecord{5, 0, 0, 6, 1, 0, 0, 0}));
     EXPECT_EQ(other.Tile.at(1, 0).Ground, 0) << "the copied cell's empty ground comes too";
@@ -187,7 +187,7 @@ TEST_F(MapEditSessionTest, ARegionIsCopiedWithEveryLayerAndPastedClippedOnAnothe
     for (int i = 0; i < MAP_TILE_COUNT; ++i) EXPECT_EQ(other.Tile.byIndex(i).Ground, 8);
 
     // The right button leaves pasting.
-    session.Press(other, RIGHT_BUTTON, Px(3), Px(3), false);
+    session.Press(other, RIGHT_BUTTON, CellMiddle(3), CellMiddle(3), false);
     EXPECT_EQ(editor.tool, MapTool::Paint);
     EXPECT_FALSE(view.outline);
 }
@@ -197,13 +197,13 @@ TEST_F(MapEditSessionTest, ThePickerTakesTheUppermostTileAndItsLayer) {
     map.Tile.at(5, 5) = TileRecord{12, 30, 0, 73, 0, 0, 0, 0};
     editor.mode = EditMode::Attributes;
     editor.tool = MapTool::Pick;
-    EXPECT_TRUE(session.Press(map, LEFT_BUTTON, Px(4), Px(4), false).choice);
+    EXPECT_TRUE(session.Press(map, LEFT_BUTTON, CellMiddle(4), CellMiddle(4), false).choice);
     EXPECT_EQ(editor.mode, EditMode::Layers);
     EXPECT_EQ(editor.layer, MapLayer::Mask);
     EXPECT_EQ(PickedTile(editor), 30);
     EXPECT_EQ(editor.tool, MapTool::Paint) << "back to painting with what was picked";
     editor.tool = MapTool::Pick;
-    session.Press(map, LEFT_BUTTON, Px(5), Px(5), false);
+    session.Press(map, LEFT_BUTTON, CellMiddle(5), CellMiddle(5), false);
     EXPECT_EQ(editor.layer, MapLayer::Fringe);
     EXPECT_EQ(editor.PickedRow, 10);
     EXPECT_EQ(editor.PickedColumn, 3);

@@ -34,7 +34,7 @@ MapRecord PatternedMap() {
 }
 
 // The pixel in the middle of tile (x, y).
-double Px(int cell) {
+double TileMiddle(int cell) {
     return cell * TILE_SIZE + 16;
 }
 
@@ -45,9 +45,9 @@ TEST(MapPainting, CancelPutsTheMapBackByteForByte) {
     MapEditorState e;
     OpenMapEditor(s);
     EXPECT_TRUE(s.MapEditing);
-    PaintAt(e, s.CurrentMap, true, LEFT_BUTTON, Px(3), Px(4));
+    PaintAt(e, s.CurrentMap, true, LEFT_BUTTON, TileMiddle(3), TileMiddle(4));
     e.mode = EditMode::Attributes;
-    PaintAt(e, s.CurrentMap, true, RIGHT_BUTTON, Px(0), Px(0));
+    PaintAt(e, s.CurrentMap, true, RIGHT_BUTTON, TileMiddle(0), TileMiddle(0));
     ClearLayer(s.CurrentMap, MapLayer::Fringe);
     ClearAttributes(s.CurrentMap);
     s.CurrentMap.Name.set("Renamed");
@@ -86,13 +86,13 @@ TEST(MapPainting, OnlyTheLeftOrTheRightButtonAloneOnTheMapWhileEditingChangesAny
         int buttons;
         double x, y;
     } nothing[] = {
-        {false, LEFT_BUTTON, Px(1), Px(1)}, // the editor is closed
-        {true, LEFT_BUTTON | RIGHT_BUTTON, Px(1), Px(1)},
-        {true, 4, Px(1), Px(1)},           // middle
-        {true, 0, Px(1), Px(1)},           // a move without a button
-        {true, LEFT_BUTTON, 512, Px(1)},   // right of the map
-        {true, LEFT_BUTTON, Px(1), 384},   // below it
-        {true, RIGHT_BUTTON, -0.5, Px(1)}, // just left of it
+        {false, LEFT_BUTTON, TileMiddle(1), TileMiddle(1)}, // the editor is closed
+        {true, LEFT_BUTTON | RIGHT_BUTTON, TileMiddle(1), TileMiddle(1)},
+        {true, 4, TileMiddle(1), TileMiddle(1)},   // middle
+        {true, 0, TileMiddle(1), TileMiddle(1)},   // a move without a button
+        {true, LEFT_BUTTON, 512, TileMiddle(1)},   // right of the map
+        {true, LEFT_BUTTON, TileMiddle(1), 384},   // below it
+        {true, RIGHT_BUTTON, -0.5, TileMiddle(1)}, // just left of it
     };
     for (const auto& c : nothing) {
         MapRecord m = original;
@@ -135,7 +135,7 @@ TEST(MapPainting, AttributesWriteTheirDataAndAWallKeepsWhatWasUnderIt) {
         MapRecord m;
         m.Tile.at(2, 2) = TileRecord{0, 0, 0, 0, 2, 1, 2, 3};
         e.attribute = c.attribute;
-        ASSERT_TRUE(PaintAt(e, m, true, LEFT_BUTTON, Px(2), Px(2)));
+        ASSERT_TRUE(PaintAt(e, m, true, LEFT_BUTTON, TileMiddle(2), TileMiddle(2)));
         EXPECT_EQ(m.Tile.at(2, 2), c.expected) << static_cast<int>(c.attribute);
     }
 
@@ -153,7 +153,7 @@ TEST(MapPainting, AWarpNeverConfirmedLeadsToMapZeroAtZeroZero) {
     e.attribute = TileAttribute::Warp;
     MapRecord m;
     m.Tile.at(1, 1) = TileRecord{0, 0, 0, 0, 1, 9, 9, 9};
-    PaintAt(e, m, true, LEFT_BUTTON, Px(1), Px(1));
+    PaintAt(e, m, true, LEFT_BUTTON, TileMiddle(1), TileMiddle(1));
     EXPECT_EQ(m.Tile.at(1, 1), (TileRecord{0, 0, 0, 0, 2, 0, 0, 0}));
 }
 
@@ -162,9 +162,9 @@ TEST(MapPainting, ADragPaintsEveryCrossedTile) {
     e.PickedColumn = 4;
     e.PickedRow = 2;
     MapRecord m;
-    for (int x = 0; x < 512; x += 7) PaintAt(e, m, true, LEFT_BUTTON, x, Px(6));
+    for (int x = 0; x < 512; x += 7) PaintAt(e, m, true, LEFT_BUTTON, x, TileMiddle(6));
     for (int x = 0; x < MAP_COLUMNS; ++x) EXPECT_EQ(m.Tile.at(x, 6).Ground, 18) << x;
-    for (int x = 100; x < 200; x += 5) PaintAt(e, m, true, RIGHT_BUTTON, x, Px(6));
+    for (int x = 100; x < 200; x += 5) PaintAt(e, m, true, RIGHT_BUTTON, x, TileMiddle(6));
     for (int x = 0; x < MAP_COLUMNS; ++x) EXPECT_EQ(m.Tile.at(x, 6).Ground, x >= 3 && x <= 6 ? 0 : 18) << x;
 }
 

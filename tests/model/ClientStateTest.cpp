@@ -3,7 +3,7 @@
 #include "model/ClientState.h"
 #include "model/Codes.h"
 
-using namespace corvel;
+namespace corvel {
 
 TEST(FixedText, PadsCutsAndTrims) {
     NameText name;
@@ -106,3 +106,5 @@ TEST(Codes, NameColoursByAccessAndFlag) {
     EXPECT_EQ(PaletteColor(12).r, 255);
     EXPECT_EQ(PaletteColor(99).g, 255); // outside the palette: white
 }
+
+} // namespace corvel

@@ -2,7 +2,7 @@
 
 #include "model/CodePage.h"
 
-using namespace corvel;
+namespace corvel {
 
 TEST(CodePage, RoundTripsEveryByte) {
     std::string all;
@@ -25,3 +25,5 @@ TEST(CodePage, KnownCharacters) {
     EXPECT_EQ(Utf8ToCp1252("\xFF\xC3", &lossless), "??"); // malformed
     EXPECT_FALSE(lossless);
 }
+
+} // namespace corvel

@@ -6,7 +6,7 @@
 
 #include "model/MapFile.h"
 
-using namespace corvel;
+namespace corvel {
 namespace fs = std::filesystem;
 
 namespace {
@@ -118,3 +118,5 @@ TEST(MapCache, UnwritableFolderFailsCleanly) {
     const MapCache cache("/nonexistent-folder-for-corvel-tests/maps");
     EXPECT_FALSE(cache.Write(1, SampleMap(1)));
 }
+
+} // namespace corvel

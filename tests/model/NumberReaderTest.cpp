@@ -2,7 +2,7 @@
 
 #include "model/NumberReader.h"
 
-using namespace corvel;
+namespace corvel {
 
 TEST(NumberReader, ReadsLeadingNumericPrefix) {
     const struct {
@@ -36,3 +36,5 @@ TEST(NumberReader, TextForms) {
     EXPECT_EQ(DisplayNumberText(0), " 0");
     EXPECT_EQ(DisplayNumberText(-4), "-4");
 }
+
+} // namespace corvel

@@ -7,8 +7,7 @@
 #include "net/Connection.h"
 #include "tests/support/ScriptedServer.h"
 
-using namespace corvel;
-using namespace corvel::test;
+namespace corvel::test {
 
 namespace {
 quint16 UnusedPort() {
@@ -139,3 +138,5 @@ TEST(Connection, ANewConnectionStartsWithAFreshStream) {
         ASSERT_TRUE(WaitFor([&] { return !c.SocketConnected(); }));
     }
 }
+
+} // namespace corvel::test

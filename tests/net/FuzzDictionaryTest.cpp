@@ -7,7 +7,7 @@
 #include "shell/Client.h"
 #include "tests/support/TestClient.h"
 
-using namespace corvel;
+namespace corvel {
 
 namespace {
 
@@ -62,3 +62,5 @@ TEST(FuzzDictionary, HoldsEveryMessageNameTheClientRegisters) {
            "build-fuzz/bin/fuzz_client prints them all):\n"
         << missing;
 }
+
+} // namespace corvel

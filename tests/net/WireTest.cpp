@@ -6,7 +6,7 @@
 #include "net/wire/Dispatcher.h"
 #include "net/wire/MessageBuilder.h"
 
-using namespace corvel;
+namespace corvel {
 
 namespace {
 const std::string T(1, MESSAGE_TERMINATOR);
@@ -165,3 +165,5 @@ TEST(ReceiveBuffer, EmptyReadsBeforeAndAfterMessages) {
     EXPECT_FALSE(b.pop());
     EXPECT_EQ(b.pending(), 0u);
 }
+
+} // namespace corvel

@@ -5,8 +5,6 @@
 namespace corvel::test {
 namespace {
 
-constexpr int kPlain = 20;
-
 TEST_F(RenderTest, TheEditorHidesLayersAndDrawsItsGridAndFramesOnlyWhileOpen) {
     TileRecord& tile = state.CurrentMap.Tile.at(2, 1);
     tile = TileRecord{3, 5, 0, 8, 0, 0, 0, 0};

@@ -32,6 +32,8 @@ inline QRgb ItemColour(int row) {
     return qRgb(250, 30 + row * 30, 250);
 }
 inline constexpr QRgb kBlack = 0xFF000000u;
+// Pixel (kPlain, kPlain) of a cell shows the plain cell colour, outside its key patch.
+inline constexpr int kPlain = 20;
 
 inline bool InKeyPatch(int localX, int localY) {
     return localX < 8 && localY >= 8 && localY < 16;

@@ -3,8 +3,7 @@
 namespace corvel::test {
 namespace {
 
-// Pixel (20, 20) of a cell is plain cell colour; (2, 10) lies in the black key patch.
-constexpr int kPlain = 20;
+// Pixel (2, 10) of a cell lies in the black key patch.
 constexpr int kPatchX = 2, kPatchY = 10;
 
 TEST_F(RenderTest, GroundIsOpaqueSoItsBlackPixelsDrawBlack) {

@@ -15,10 +15,6 @@
 namespace corvel::server::testing {
 namespace {
 
-QString ServerProgram() {
-    return qEnvironmentVariable("CORVEL_BIN_DIR") + "/corvel-server";
-}
-
 QString LiveDatabase(const ServerHarness& h) {
     return QDir(h.dataDir()).filePath(QString::fromLatin1(DATABASE_FILE));
 }

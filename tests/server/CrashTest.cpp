@@ -19,10 +19,6 @@
 namespace corvel::server::testing {
 namespace {
 
-QString ServerProgram() {
-    return qEnvironmentVariable("CORVEL_BIN_DIR") + "/corvel-server";
-}
-
 quint16 FreePort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);

@@ -11,9 +11,6 @@
 namespace corvel::server::testing {
 namespace {
 
-const std::string kRefused = "You are not allowed to do that.";
-const std::string kLightRed = "12";
-
 TEST(EditRules, EachRequestNeedsItsLevel) {
     EXPECT_EQ(RequiredLevel(StaffRequest::EditMap), 2);
     EXPECT_EQ(RequiredLevel(StaffRequest::EditDefinitions), 3);

@@ -14,11 +14,6 @@
 namespace corvel::server::testing {
 namespace {
 
-std::string Alert(RawClient& c, int timeoutMs = 5000) {
-    const Fields f = c.waitFor("alertmsg", timeoutMs);
-    return f.size() > 1 ? f[1] : std::string("<no alert>");
-}
-
 QHostAddress Loopback(int n) {
     return QHostAddress(QStringLiteral("127.0.0.%1").arg(n));
 }

@@ -241,6 +241,15 @@ long Num(const Fields& f, std::size_t i) {
     return i < f.size() ? std::stol(f[i]) : -1;
 }
 
+std::string Alert(RawClient& c, int timeoutMs) {
+    const Fields f = c.waitFor("alertmsg", timeoutMs);
+    return f.size() > 1 ? f[1] : std::string("<no alert>");
+}
+
+QString ServerProgram() {
+    return qEnvironmentVariable("CORVEL_BIN_DIR") + "/corvel-server";
+}
+
 RawClient::RawClient(quint16 port, const QHostAddress& from) {
     QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { onReadyRead(); });
     if (!from.isNull()) socket_.bind(from);

@@ -117,4 +117,13 @@ protected:
 Fields Split(std::string_view message);
 long Num(const Fields& f, std::size_t i);
 
+// The text of the next "alertmsg", or "<no alert>" when none comes in time.
+std::string Alert(RawClient& c, int timeoutMs = 5000);
+// The built server program, run by the tests that stop, crash or copy a live server.
+QString ServerProgram();
+
+// The refusal a request beyond the sender's rank gets, and the colour it is shown in.
+inline const std::string kRefused = "You are not allowed to do that.";
+inline const std::string kLightRed = "12";
+
 } // namespace corvel::server::testing

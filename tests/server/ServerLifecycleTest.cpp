@@ -18,11 +18,6 @@
 namespace corvel::server::testing {
 namespace {
 
-std::string Alert(RawClient& c) {
-    const Fields f = c.waitFor("alertmsg");
-    return f.size() > 1 ? f[1] : std::string("<no alert>");
-}
-
 TEST(ServerLifecycle, ALoginRacingTheDeletionOfItsAccountIsRefused) {
     ServerOptions options;
     options.passwordThreads = 1;          // password checks finish in the order they were asked for

@@ -13,11 +13,6 @@
 namespace corvel::server::testing {
 namespace {
 
-std::string Alert(RawClient& c) {
-    const Fields f = c.waitFor("alertmsg");
-    return f.size() > 1 ? f[1] : std::string("<no alert>");
-}
-
 ServerOptions SharedStore() {
     ServerOptions o;
     const PostgresAddress a = PostgresBackend::Address();

@@ -15,9 +15,6 @@
 namespace corvel::server::testing {
 namespace {
 
-const std::string kRefused = "You are not allowed to do that.";
-const std::string kLightRed = "12";
-
 // Everything the server logs while a test runs.
 class LogCapture {
 public:

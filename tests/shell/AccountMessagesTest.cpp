@@ -3,7 +3,7 @@
 #include "handlers/AccountMessages.h"
 #include "net/AccountSenders.h"
 
-using namespace corvel;
+namespace corvel {
 
 namespace {
 // A message body (no terminator) from its fields, each followed by a separator.
@@ -136,3 +136,5 @@ TEST(AccountMessages, ClassTableWithBadCountsOrValues) {
         }
     }
 }
+
+} // namespace corvel

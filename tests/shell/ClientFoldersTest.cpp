@@ -13,8 +13,7 @@
 #include "sound/Music.h"
 #include "tests/support/TestClient.h"
 
-using namespace corvel;
-using namespace corvel::test;
+namespace corvel::test {
 
 namespace {
 
@@ -123,3 +122,5 @@ TEST(ClientFolders, InstalledClientWritesOnlyItsOwnFolderAndPrefersTheUsersMusic
 }
 
 } // namespace
+
+} // namespace corvel::test

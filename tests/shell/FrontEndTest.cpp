@@ -17,8 +17,7 @@
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TestClient.h"
 
-using namespace corvel;
-using namespace corvel::test;
+namespace corvel::test {
 using Fields = ScriptedServer::Fields;
 
 namespace {
@@ -521,3 +520,5 @@ TEST(FrontEnd, AnswersWithBadFieldsChangeNothingTheyCannotRead) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(list->item(i)->text(), "Free Character Slot");
     EXPECT_EQ(list->currentRow(), 0);
 }
+
+} // namespace corvel::test

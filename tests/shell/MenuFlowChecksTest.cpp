@@ -3,7 +3,7 @@
 #include "shell/MenuFlow.h"
 #include "shell/MenuFlowChecks.h"
 
-using namespace corvel;
+namespace corvel {
 
 TEST(MenuFlowChecks, TrimsOnlyBlanks) {
     EXPECT_EQ(TrimmedBlanks("  Bob  "), "Bob");
@@ -82,3 +82,5 @@ TEST(MenuFlow, StepsOfEveryState) {
               "Sorry, the server seems to be down.  Please try to reconnect in a few minutes or "
               "visit https://corvel.example.org");
 }
+
+} // namespace corvel

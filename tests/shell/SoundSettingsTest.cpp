@@ -8,8 +8,7 @@
 #include "shell/SoundSettingsFile.h"
 #include "tests/support/TestClient.h"
 
-using namespace corvel;
-using namespace corvel::test;
+namespace corvel::test {
 
 namespace {
 
@@ -78,3 +77,5 @@ TEST(SoundSettings, SavedSettingsReadBackTheSame) {
 }
 
 } // namespace
+
+} // namespace corvel::test

@@ -15,8 +15,7 @@
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TestClient.h"
 
-using namespace corvel;
-using namespace corvel::test;
+namespace corvel::test {
 
 TEST(Startup, StartsWithoutSettingsAndCreatesNoSettingsFile) {
     TestClient t;
@@ -216,3 +215,5 @@ TEST(Startup, PortComesFromTheSettings) {
     c.CloseNetwork();
     EXPECT_FALSE(c.SocketConnected());
 }
+
+} // namespace corvel::test
