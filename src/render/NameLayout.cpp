@@ -13,6 +13,7 @@ constexpr int kCoversCharacter = 100;
 constexpr int kCoversName = 50;
 constexpr int kCoversItem = 5;
 constexpr int kNameRise = 20; // a name's top above its character's cell
+constexpr int kNameGap = FontAtlas::ADVANCE / 2;
 
 template <std::size_t N> void Push(std::array<ViewBox, N>& boxes, std::size_t& count, ViewBox box) {
     if (count < N) boxes[count++] = box;
@@ -40,7 +41,7 @@ int NameLayout::Cost(const ViewBox& box, const ViewBox& own) const {
         if (characters_[i].Overlaps(box) && !(characters_[i].x == own.x && characters_[i].y == own.y))
             cost += kCoversCharacter;
     for (std::size_t i = 0; i < nameCount_; ++i)
-        if (names_[i].Overlaps(box)) cost += kCoversName;
+        if (names_[i].Overlaps(box.Widened(kNameGap))) cost += kCoversName;
     for (std::size_t i = 0; i < itemCount_; ++i)
         if (items_[i].Overlaps(box)) cost += kCoversItem;
     return cost;

@@ -10,6 +10,7 @@
 // never leaves the view. A name sits centred just above its character, as it
 // always did, wherever that covers nothing; otherwise it takes the first free
 // place of: one line higher, just below the character, a line below that.
+// Two names on one line keep half a letter apart, so they never read as one.
 // The map name keeps its place at the top unless a character or a name is
 // there, then moves to the bottom, and is left out while both are taken.
 namespace corvel {
@@ -20,6 +21,7 @@ struct ViewBox {
         return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
     }
     bool Inside() const { return x >= 0 && y >= 0 && x + w <= MAP_VIEW_WIDTH && y + h <= MAP_VIEW_HEIGHT; }
+    ViewBox Widened(int by) const { return {x - by, y, w + 2 * by, h}; }
 };
 
 struct TextPlace {

@@ -115,6 +115,16 @@ TEST_F(RenderTest, NamesKeepInsideTheViewAndOffOtherCharacters) {
          {},
          {"Robin", "Alice"},
          {{156, 140}, {188, 140 - line}}},
+        {"two neighbours whose names would touch: the second one line up",
+         {{5, 5}, {6, 5}},
+         {},
+         {"Tam", "Wren"},
+         {{164, 140}, {192, 140 - line}}},
+        {"two players a cell apart: both in their usual place",
+         {{5, 5}, {7, 5}},
+         {},
+         {"Robin", "Alice"},
+         {{156, 140}, {220, 140}}},
         {"a slime above: below the character", {{5, 5}}, {{5, 4}}, {"Robin"}, {{156, 189}}},
     };
     for (const auto& c : cases) {
