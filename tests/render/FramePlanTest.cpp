@@ -13,7 +13,7 @@
 namespace corvel::test {
 namespace {
 
-constexpr std::int64_t kNow = 100000;
+constexpr std::int64_t kPlanNow = 100000;
 
 // A moment of lightning in a storm, and one without, near `from`.
 std::int64_t Lightning(std::int64_t from, bool lit) {
@@ -93,39 +93,39 @@ TEST_F(FramePlanTest, EveryVisibleChangeChangesThePlan) {
     };
     for (const Change& change : changes) {
         ClientState changed = state;
-        std::int64_t now = kNow;
+        std::int64_t now = kPlanNow;
         int phase = 0;
         change.apply(changed, now, phase);
-        EXPECT_FALSE(Plan(changed, now, phase) == Plan(state, kNow, 0)) << change.what;
+        EXPECT_FALSE(Plan(changed, now, phase) == Plan(state, kPlanNow, 0)) << change.what;
     }
 }
 
 TEST_F(FramePlanTest, TimeChangesThePlanOnlyWhereTheFrameMovesWithIt) {
     state.CurrentMap.Tile.at(2, 2).Anim = 0;
-    EXPECT_TRUE(Plan(state, kNow + 50, 1) == Plan(state, kNow, 0))
+    EXPECT_TRUE(Plan(state, kPlanNow + 50, 1) == Plan(state, kPlanNow, 0))
         << "later, and in the other phase, on a map with no animation where anything stands";
     state.Players[2].HP = 3;
-    EXPECT_TRUE(Plan(state, kNow, 0) == Plan(state, kNow - 50, 0)) << "a change nothing draws";
+    EXPECT_TRUE(Plan(state, kPlanNow, 0) == Plan(state, kPlanNow - 50, 0)) << "a change nothing draws";
 
     const auto differsLater = [&](std::int64_t from, std::int64_t later) {
         return !(Plan(state, later, 0) == Plan(state, from, 0));
     };
     state.Players[2].AttackPose = 1;
-    state.Players[2].AttackTick = kNow;
-    EXPECT_TRUE(differsLater(kNow, kNow + 1000)) << "the attack's picture ends";
+    state.Players[2].AttackTick = kPlanNow;
+    EXPECT_TRUE(differsLater(kPlanNow, kPlanNow + 1000)) << "the attack's picture ends";
     state.Players[2].AttackPose = 0;
     state.CurrentMap.Tile.at(2, 2).Anim = 6;
-    EXPECT_FALSE(Plan(state, kNow, 1) == Plan(state, kNow, 0)) << "an animated tile";
+    EXPECT_FALSE(Plan(state, kPlanNow, 1) == Plan(state, kPlanNow, 0)) << "an animated tile";
 
     state.WeatherCode = WEATHER_RAIN;
-    EXPECT_TRUE(differsLater(kNow, kNow + 50)) << "rain falls on every pass";
+    EXPECT_TRUE(differsLater(kPlanNow, kPlanNow + 50)) << "rain falls on every pass";
     state.WeatherCode = WEATHER_SNOW;
-    EXPECT_TRUE(differsLater(kNow, kNow + 50)) << "snow falls on every pass";
+    EXPECT_TRUE(differsLater(kPlanNow, kPlanNow + 50)) << "snow falls on every pass";
     state.WeatherCode = WEATHER_CLEAR;
     state.TimeCode = TIME_NIGHT;
-    EXPECT_FALSE(differsLater(kNow, kNow + 50)) << "a still night";
+    EXPECT_FALSE(differsLater(kPlanNow, kPlanNow + 50)) << "a still night";
     state.WeatherCode = WEATHER_THUNDER;
-    const std::int64_t dark = Lightning(kNow, false);
+    const std::int64_t dark = Lightning(kPlanNow, false);
     EXPECT_TRUE(differsLater(dark, Lightning(dark, true))) << "lightning";
 }
 
@@ -146,12 +146,12 @@ TEST_F(FramePlanTest, EveryEditorOverlayChangesThePlan) {
     for (std::size_t i = 0; i < changes.size(); ++i) {
         ClientState changed = state;
         changes[i](changed.MapEditorView);
-        EXPECT_FALSE(Plan(changed, kNow, 0) == Plan(state, kNow, 0)) << "overlay " << i;
+        EXPECT_FALSE(Plan(changed, kPlanNow, 0) == Plan(state, kPlanNow, 0)) << "overlay " << i;
     }
     ClientState moved = state;
     moved.MapEditorView.marked = CellRect{1, 1, 2, 2};
     state.MapEditorView.marked = CellRect{1, 1, 2, 3};
-    EXPECT_FALSE(Plan(moved, kNow, 0) == Plan(state, kNow, 0)) << "a marked region grown";
+    EXPECT_FALSE(Plan(moved, kPlanNow, 0) == Plan(state, kPlanNow, 0)) << "a marked region grown";
 }
 
 // The loop's composer against a full composition on a second display, pass
@@ -169,7 +169,7 @@ TEST_F(FramePlanTest, ALeftOutPassLeavesWhatAFullCompositionDraws) {
         std::function<void()> change;
         bool drawn;
     };
-    std::int64_t now = kNow;
+    std::int64_t now = kPlanNow;
     int phase = 0;
     const std::vector<Pass> passes = {
         {"first", [] {}, true},
@@ -203,7 +203,7 @@ TEST_F(FramePlanTest, ALeftOutPassLeavesWhatAFullCompositionDraws) {
 TEST_F(FramePlanTest, TheComposerDrawsAgainAfterTheBackBufferWasTouched) {
     FrameComposer composer;
     const auto pass = [&] {
-        return composer.Compose(*display, state, FrameContext::FromState(state, kNow, 0));
+        return composer.Compose(*display, state, FrameContext::FromState(state, kPlanNow, 0));
     };
     ASSERT_TRUE(pass());
     const QImage drawn = display->BackBuffer().copy();
