@@ -1,6 +1,7 @@
 #include "render/FrameComposer.h"
 
 #include <algorithm>
+#include <array>
 
 #include "model/Codes.h"
 #include "model/Legibility.h"
@@ -95,14 +96,29 @@ void DrawPlayer(FramePlan& plan, const PlayerRecord& p, std::int64_t now) {
     DrawWalker(plan, {p.Sprite, p.X, p.Y, p.Dir, p.XOffset, p.YOffset, p.AttackPose, p.AttackTick}, now);
 }
 
-void DrawPlayerName(FramePlan& plan, NameLayout& layout, const PlayerRecord& p) {
+// The outline of each name colour, worked out once a frame rather than once a name.
+class NameOutlines {
+public:
+    Rgb For(ColorCode code) {
+        const auto i = static_cast<std::size_t>(code) % kCodes;
+        if (!known_[i]) outline_[i] = OutlineFor(PaletteColor(static_cast<int>(code))), known_[i] = true;
+        return outline_[i];
+    }
+
+private:
+    static constexpr std::size_t kCodes = 16;
+    std::array<Rgb, kCodes> outline_{};
+    std::array<bool, kCodes> known_{};
+};
+
+void DrawPlayerName(FramePlan& plan, NameLayout& layout, NameOutlines& outlines, const PlayerRecord& p) {
     if (!OnMap(p.X, p.Y) || TrimBlanks(p.Name.raw()).empty()) return;
     const TextPlace place = layout.PlaceName(p.X * TILE_SIZE + p.XOffset, p.Y * TILE_SIZE + p.YOffset,
                                              DrawnY(p.Y, p.YOffset), TrimBlanks(p.Name.raw()));
     if (!place.shown) return;
     // Outlined, so the name reads on any ground: grass, water, a dark cave.
-    const Rgb colour = PaletteColor(static_cast<int>(NameColor(p.Access, p.Flagged)));
-    plan.OutlinedText(place.x, place.y, place.text, colour, OutlineFor(colour));
+    const ColorCode code = NameColor(p.Access, p.Flagged);
+    plan.OutlinedText(place.x, place.y, place.text, PaletteColor(static_cast<int>(code)), outlines.For(code));
 }
 
 // Everything names and the map name must keep clear of.
@@ -222,8 +238,9 @@ void PlanFrame(FramePlan& plan, const Display& display, const ClientState& state
     const int lineHeight = display.Font().cellHeight();
     NameLayout layout(lineHeight);
     AddObstacles(layout, state);
+    NameOutlines outlines;
     for (long i = PlayerTable::first(); i <= PlayerTable::last(); ++i)
-        if (PlayerIsDrawn(state, i)) DrawPlayerName(plan, layout, state.Players[i]);
+        if (PlayerIsDrawn(state, i)) DrawPlayerName(plan, layout, outlines, state.Players[i]);
     if (context.editorLetters) DrawEditorLetters(plan, state);
     if (context.editorView) DrawEditorView(plan, *context.editorView);
     // A line wider than the view shows its end, where the typing happens.

@@ -16,6 +16,10 @@ Rgb ColourOf(std::uint32_t pixel) {
 } // namespace
 
 void FramePlan::Clear() {
+    // Room for a crowded frame at once, rather than growing step by step.
+    constexpr std::size_t kUsualSteps = 1024;
+    steps_.reserve(kUsualSteps);
+    text_.reserve(kUsualSteps * 2);
     steps_.clear();
     text_.clear();
     shades_.clear();

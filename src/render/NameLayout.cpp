@@ -1,6 +1,7 @@
 #include "render/NameLayout.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/FontAtlas.h"
 
@@ -35,14 +36,16 @@ ViewBox NameLayout::TextBox(int x, int y, std::size_t length) const {
     return {x - 1, y - 1, static_cast<int>(length) * FontAtlas::ADVANCE + INK_MARGIN, lineHeight_};
 }
 
-int NameLayout::Cost(const ViewBox& box, const ViewBox& own) const {
+int NameLayout::Cost(const ViewBox& box, const ViewBox& own, int enough) const {
+    // Costs only add up: once a place costs `enough` it has lost, and the rest need not be counted.
     int cost = 0;
-    for (std::size_t i = 0; i < characterCount_; ++i)
+    for (std::size_t i = 0; i < characterCount_ && cost < enough; ++i)
         if (characters_[i].Overlaps(box) && !(characters_[i].x == own.x && characters_[i].y == own.y))
             cost += kCoversCharacter;
-    for (std::size_t i = 0; i < nameCount_; ++i)
-        if (names_[i].Overlaps(box.Widened(kNameGap))) cost += kCoversName;
-    for (std::size_t i = 0; i < itemCount_; ++i)
+    const ViewBox widened = box.Widened(kNameGap);
+    for (std::size_t i = 0; i < nameCount_ && cost < enough; ++i)
+        if (names_[i].Overlaps(widened)) cost += kCoversName;
+    for (std::size_t i = 0; i < itemCount_ && cost < enough; ++i)
         if (items_[i].Overlaps(box)) cost += kCoversItem;
     return cost;
 }
@@ -66,7 +69,7 @@ TextPlace NameLayout::PlaceName(int cellX, int cellY, int drawnY, std::string_vi
     for (int y : candidates) {
         const ViewBox box = TextBox(x, y, name.size());
         if (!box.Inside()) continue;
-        const int cost = Cost(box, own);
+        const int cost = Cost(box, own, bestCost < 0 ? std::numeric_limits<int>::max() : bestCost);
         if (bestCost < 0 || cost < bestCost) bestY = y, bestCost = cost;
         if (cost == 0) break;
     }
@@ -83,7 +86,7 @@ TextPlace NameLayout::PlaceMapName(std::string_view name, int topY, int bottomY)
     for (int y : {topY, bottomY}) {
         constexpr ViewBox kNoOwner{-4 * TILE_SIZE, -4 * TILE_SIZE, 0, 0};
         // Items may lie under it, as they always could; characters and names may not.
-        if (Cost(TextBox(x, y, name.size()), kNoOwner) < kCoversName) return {x, y, name, true};
+        if (Cost(TextBox(x, y, name.size()), kNoOwner, kCoversName) < kCoversName) return {x, y, name, true};
     }
     return {x, topY, name, false};
 }

@@ -51,7 +51,8 @@ public:
 
 private:
     static constexpr std::size_t kMaxBoxes = 96;
-    int Cost(const ViewBox& box, const ViewBox& own) const;
+    // What covering costs at `box`, counted until it reaches `enough`.
+    int Cost(const ViewBox& box, const ViewBox& own, int enough) const;
     ViewBox TextBox(int x, int y, std::size_t length) const;
 
     int lineHeight_;
