@@ -53,7 +53,57 @@ CopyRowsKeyedAvx2(std::uint32_t* dst, int dstStride, const std::uint32_t* src, i
     for (int row = 0; row < h; ++row, dst += dstStride, src += srcStride) CopyRowKeyedAvx2(dst, src, w);
 }
 
+// A row of a stack: the under pixels, each replaced by the over and then the
+// top pixel where that one is opaque; null layers are left out.
+__attribute__((target("avx2"))) void StackRowsAvx2(std::uint32_t* dst, int dstStride,
+                                                   const std::uint32_t* under, int underStride,
+                                                   const std::uint32_t* over, int overStride,
+                                                   const std::uint32_t* top, int topStride, int w, int h) {
+    for (int row = 0; row < h; ++row) {
+        const std::uint32_t* u = under + static_cast<std::ptrdiff_t>(row) * underStride;
+        const std::uint32_t* o = over ? over + static_cast<std::ptrdiff_t>(row) * overStride : nullptr;
+        const std::uint32_t* t = top ? top + static_cast<std::ptrdiff_t>(row) * topStride : nullptr;
+        std::uint32_t* d = dst + static_cast<std::ptrdiff_t>(row) * dstStride;
+        int i = 0;
+        for (; i + 8 <= w; i += 8) {
+            __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(u + i));
+            if (o) {
+                const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + i));
+                p = _mm256_blendv_epi8(p, k, _mm256_srai_epi32(k, 31));
+            }
+            if (t) {
+                const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
+                p = _mm256_blendv_epi8(p, k, _mm256_srai_epi32(k, 31));
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), p);
+        }
+        for (; i < w; ++i) {
+            std::uint32_t p = u[i];
+            if (o && (o[i] & 0x80000000u) != 0) p = o[i];
+            if (t && (t[i] & 0x80000000u) != 0) p = t[i];
+            d[i] = p;
+        }
+    }
+}
+
 #endif
+
+void StackRowsPlain(std::uint32_t* dst, int dstStride, const std::uint32_t* under, int underStride,
+                    const std::uint32_t* over, int overStride, const std::uint32_t* top, int topStride, int w,
+                    int h) {
+    for (int row = 0; row < h; ++row) {
+        const std::uint32_t* u = under + static_cast<std::ptrdiff_t>(row) * underStride;
+        const std::uint32_t* o = over ? over + static_cast<std::ptrdiff_t>(row) * overStride : nullptr;
+        const std::uint32_t* t = top ? top + static_cast<std::ptrdiff_t>(row) * topStride : nullptr;
+        std::uint32_t* d = dst + static_cast<std::ptrdiff_t>(row) * dstStride;
+        for (int i = 0; i < w; ++i) {
+            std::uint32_t p = u[i];
+            if (o && (o[i] & 0x80000000u) != 0) p = o[i];
+            if (t && (t[i] & 0x80000000u) != 0) p = t[i];
+            d[i] = p;
+        }
+    }
+}
 
 void CopyRowsKeyedPlain(std::uint32_t* dst, int dstStride, const std::uint32_t* src, int srcStride, int w,
                         int h) {
@@ -117,6 +167,32 @@ void BlitRect(PixelView dst, int dx, int dy, ConstPixelView src, int sx, int sy,
     } else {
         KeyedRowsCopy()(d, dst.stride, s, src.stride, cw, ch);
     }
+}
+
+bool BlitStack(PixelView dst, int dx, int dy, ConstPixelView under, int ux, int uy, ConstPixelView over,
+               int ox, int oy, ConstPixelView top, int tx, int ty, int w, int h) {
+    const auto inside = [w, h](int width, int height, int x, int y) {
+        return x >= 0 && y >= 0 && static_cast<long long>(x) + w <= width &&
+               static_cast<long long>(y) + h <= height;
+    };
+    if (dst.pixels == nullptr || under.pixels == nullptr || w <= 0 || h <= 0) return false;
+    if (!inside(dst.width, dst.height, dx, dy) || !inside(under.width, under.height, ux, uy)) return false;
+    if (over.pixels != nullptr && !inside(over.width, over.height, ox, oy)) return false;
+    if (top.pixels != nullptr && !inside(top.width, top.height, tx, ty)) return false;
+    const auto at = [](const ConstPixelView& v, int x, int y) {
+        return v.pixels ? v.pixels + static_cast<std::ptrdiff_t>(y) * v.stride + x : nullptr;
+    };
+    std::uint32_t* d = dst.pixels + static_cast<std::ptrdiff_t>(dy) * dst.stride + dx;
+#if CORVEL_X86
+    if (__builtin_cpu_supports("avx2")) {
+        StackRowsAvx2(d, dst.stride, at(under, ux, uy), under.stride, at(over, ox, oy), over.stride,
+                      at(top, tx, ty), top.stride, w, h);
+        return true;
+    }
+#endif
+    StackRowsPlain(d, dst.stride, at(under, ux, uy), under.stride, at(over, ox, oy), over.stride,
+                   at(top, tx, ty), top.stride, w, h);
+    return true;
 }
 
 } // namespace corvel

@@ -43,4 +43,13 @@ void CopyRowKeyed(std::uint32_t* dst, const std::uint32_t* src, int n);
 // either surface is simply not drawn.
 void BlitRect(PixelView dst, int dx, int dy, ConstPixelView src, int sx, int sy, int w, int h, BlitMode mode);
 
+// The same pixels as an opaque BlitRect of the w by h block at (ux, uy) of
+// `under` followed by keyed ones of the blocks at (ox, oy) of `over` and at
+// (tx, ty) of `top` (either left out when its view has no pixels), all to
+// (dx, dy), but each destination row written once. Every block must lie
+// wholly inside its surface, the destination's included; otherwise nothing is
+// drawn and the answer is false.
+bool BlitStack(PixelView dst, int dx, int dy, ConstPixelView under, int ux, int uy, ConstPixelView over,
+               int ox, int oy, ConstPixelView top, int tx, int ty, int w, int h);
+
 } // namespace corvel

@@ -164,6 +164,22 @@ void Display::CopyCell(SheetKind kind, CellOrigin cell, int x, int y, BlitMode m
     BlitRect(backView_, x, y, View(kind, mode), cell.left, cell.top, TILE_SIZE, TILE_SIZE, mode);
 }
 
+void Display::CopyCellStack(SheetKind kind, CellOrigin under, const CellOrigin* over, const CellOrigin* top,
+                            int x, int y) {
+    ++revision_;
+    const bool whole = HasCell(kind, under) && (over == nullptr || HasCell(kind, *over)) &&
+                       (top == nullptr || HasCell(kind, *top));
+    const ConstPixelView& keyed = View(kind, BlitMode::Keyed);
+    if (whole && BlitStack(backView_, x, y, View(kind, BlitMode::Opaque), under.left, under.top,
+                           over ? keyed : ConstPixelView{}, over ? over->left : 0, over ? over->top : 0,
+                           top ? keyed : ConstPixelView{}, top ? top->left : 0, top ? top->top : 0, TILE_SIZE,
+                           TILE_SIZE))
+        return;
+    CopyCell(kind, under, x, y, BlitMode::Opaque);
+    if (over) CopyCell(kind, *over, x, y, BlitMode::Keyed);
+    if (top) CopyCell(kind, *top, x, y, BlitMode::Keyed);
+}
+
 bool Display::HasCell(SheetKind kind, CellOrigin cell) const {
     const ConstPixelView& v = View(kind, BlitMode::Opaque);
     return cell.left >= 0 && cell.top >= 0 && cell.left + TILE_SIZE <= v.width &&

@@ -65,6 +65,11 @@ public:
     // Copies one 32 by 32 cell of a sheet to (x, y), clipped to the view. A cell
     // that does not lie wholly inside its sheet draws nothing.
     void CopyCell(SheetKind kind, CellOrigin cell, int x, int y, BlitMode mode);
+    // A tile's cells stacked at (x, y): `under` copied opaque, then `over` and
+    // `top` keyed where given; the same pixels as the CopyCell calls in a row,
+    // each row of the back buffer written once.
+    void CopyCellStack(SheetKind kind, CellOrigin under, const CellOrigin* over, const CellOrigin* top, int x,
+                       int y);
     // True when the whole cell lies inside the loaded sheet.
     bool HasCell(SheetKind kind, CellOrigin cell) const;
     // Fills a 32 by 32 block of the back buffer, clipped to it (in the colour as shaded).

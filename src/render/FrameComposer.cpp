@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "model/Codes.h"
 #include "model/Legibility.h"
@@ -29,28 +30,54 @@ bool Shown(const FrameContext& context, MapLayer layer) {
     return context.editorView == nullptr || context.editorView->shows(layer);
 }
 
-void DrawTileBase(FramePlan& plan, const Display& display, const ClientState& state,
-                  const FrameContext& context, int x, int y) {
+// The cells a character's or item's 32 by 32 box at pixel (px, py) touches: a
+// tile's fringe may join its ground only where nothing is drawn between them.
+using CoveredTiles = std::array<bool, MAP_TILE_COUNT>;
+
+void Cover(CoveredTiles& covered, int px, int py) {
+    const auto cell = [](int p) { return p >= 0 ? p / TILE_SIZE : -((-p + TILE_SIZE - 1) / TILE_SIZE); };
+    for (int y = std::max(cell(py), 0); y <= std::min(cell(py + TILE_SIZE - 1), MAP_ROWS - 1); ++y)
+        for (int x = std::max(cell(px), 0); x <= std::min(cell(px + TILE_SIZE - 1), MAP_COLUMNS - 1); ++x)
+            covered[static_cast<std::size_t>(y * MAP_COLUMNS + x)] = true;
+}
+
+// The tile's fringe cell, where it shows one.
+std::optional<CellOrigin> FringeOf(const TileRecord& tile, const FrameContext& context) {
+    if (tile.Fringe <= 0 || !Shown(context, MapLayer::Fringe)) return std::nullopt;
+    return TileCell(tile.Fringe);
+}
+
+// Ground, then animation or mask. Where nothing else is drawn over the tile
+// before the fringe, the fringe goes with them in one step and the answer is
+// true: the fringe layer then leaves the tile out.
+bool DrawTileBase(FramePlan& plan, const Display& display, const ClientState& state,
+                  const FrameContext& context, int x, int y, bool fringeToo) {
     const TileRecord& tile = state.CurrentMap.Tile.at(x, y);
     const int px = x * TILE_SIZE, py = y * TILE_SIZE;
+    std::optional<CellOrigin> over;
+    const bool anim = Shown(context, MapLayer::Anim) && tile.Anim > 0;
+    if (context.animPhase != 0 && anim)
+        over = TileCell(tile.Anim);
+    else if (Shown(context, MapLayer::Mask) && state.DoorState.get(x, y) == 0 && tile.Mask > 0)
+        over = TileCell(tile.Mask);
     // A ground cell the sheet lacks shows black rather than what the last frame left there.
     const auto ground = TileCell(tile.Ground);
-    if (Shown(context, MapLayer::Ground) && ground && display.HasCell(SheetKind::Tiles, *ground))
-        plan.Cell(SheetKind::Tiles, *ground, px, py, BlitMode::Opaque);
-    else
-        plan.FillRect(px, py, TILE_SIZE, TILE_SIZE, OpaquePixel({0, 0, 0}));
-    const bool anim = Shown(context, MapLayer::Anim) && tile.Anim > 0;
-    if (context.animPhase != 0 && anim) {
-        if (auto cell = TileCell(tile.Anim)) plan.Cell(SheetKind::Tiles, *cell, px, py, BlitMode::Keyed);
-    } else if (Shown(context, MapLayer::Mask) && state.DoorState.get(x, y) == 0 && tile.Mask > 0) {
-        if (auto cell = TileCell(tile.Mask)) plan.Cell(SheetKind::Tiles, *cell, px, py, BlitMode::Keyed);
+    if (Shown(context, MapLayer::Ground) && ground && display.HasCell(SheetKind::Tiles, *ground)) {
+        // A cell the sheet lacks draws nothing, in a stack as alone.
+        const auto held = [&](const std::optional<CellOrigin>& c) {
+            return c && display.HasCell(SheetKind::Tiles, *c) ? &*c : nullptr;
+        };
+        const std::optional<CellOrigin> fringe = fringeToo ? FringeOf(tile, context) : std::nullopt;
+        plan.CellStack(SheetKind::Tiles, *ground, held(over), held(fringe), px, py);
+        return fringeToo;
     }
+    plan.FillRect(px, py, TILE_SIZE, TILE_SIZE, OpaquePixel({0, 0, 0}));
+    if (over) plan.Cell(SheetKind::Tiles, *over, px, py, BlitMode::Keyed);
+    return false;
 }
 
 void DrawTileFringe(FramePlan& plan, const ClientState& state, const FrameContext& context, int x, int y) {
-    const TileRecord& tile = state.CurrentMap.Tile.at(x, y);
-    if (tile.Fringe <= 0 || !Shown(context, MapLayer::Fringe)) return;
-    if (auto cell = TileCell(tile.Fringe))
+    if (const auto cell = FringeOf(state.CurrentMap.Tile.at(x, y), context))
         plan.Cell(SheetKind::Tiles, *cell, x * TILE_SIZE, y * TILE_SIZE, BlitMode::Keyed);
 }
 
@@ -221,8 +248,26 @@ void PlanFrame(FramePlan& plan, const Display& display, const ClientState& state
                const FrameContext& context) {
     plan.Clear();
     plan.SetShade(SkyShade(context.sky, context.now));
-    for (int y = 0; y < MAP_ROWS; ++y)
-        for (int x = 0; x < MAP_COLUMNS; ++x) DrawTileBase(plan, display, state, context, x, y);
+    CoveredTiles covered{};
+    for (const MapItemRecord& item : state.MapItems)
+        if (item.Num > 0 && OnMap(item.X, item.Y)) Cover(covered, item.X * TILE_SIZE, item.Y * TILE_SIZE);
+    for (long i = MapNpcTable::first(); i <= MapNpcTable::last(); ++i) {
+        const MapNpcRecord* n = state.MapNpcs.find(i);
+        if (MapNpcIsDrawn(state, i) && OnMap(n->X, n->Y))
+            Cover(covered, n->X * TILE_SIZE + n->XOffset, DrawnY(n->Y, n->YOffset));
+    }
+    for (long i = PlayerTable::first(); i <= PlayerTable::last(); ++i) {
+        const PlayerRecord& p = state.Players[i];
+        if (PlayerIsDrawn(state, i) && OnMap(p.X, p.Y))
+            Cover(covered, p.X * TILE_SIZE + p.XOffset, DrawnY(p.Y, p.YOffset));
+    }
+    CoveredTiles fringeDrawn{};
+    for (int y = 0; y < MAP_ROWS; ++y) {
+        for (int x = 0; x < MAP_COLUMNS; ++x) {
+            const auto i = static_cast<std::size_t>(y * MAP_COLUMNS + x);
+            fringeDrawn[i] = DrawTileBase(plan, display, state, context, x, y, !covered[i]);
+        }
+    }
     for (const MapItemRecord& item : state.MapItems)
         if (item.Num > 0) DrawMapItem(plan, state, item);
     for (long i = MapNpcTable::first(); i <= MapNpcTable::last(); ++i)
@@ -230,7 +275,9 @@ void PlanFrame(FramePlan& plan, const Display& display, const ClientState& state
     for (long i = PlayerTable::first(); i <= PlayerTable::last(); ++i)
         if (PlayerIsDrawn(state, i)) DrawPlayer(plan, state.Players[i], context.now);
     for (int y = 0; y < MAP_ROWS; ++y)
-        for (int x = 0; x < MAP_COLUMNS; ++x) DrawTileFringe(plan, state, context, x, y);
+        for (int x = 0; x < MAP_COLUMNS; ++x)
+            if (!fringeDrawn[static_cast<std::size_t>(y * MAP_COLUMNS + x)])
+                DrawTileFringe(plan, state, context, x, y);
     // Over the whole world but under every text, so names and lines stay readable.
     plan.SkyFall(context.sky, context.now);
     plan.SetShade({});

@@ -46,6 +46,20 @@ void FramePlan::Cell(SheetKind sheet, CellOrigin cell, int x, int y, BlitMode mo
     steps_.push_back(step);
 }
 
+void FramePlan::CellStack(SheetKind sheet, CellOrigin under, const CellOrigin* over, const CellOrigin* top,
+                          int x, int y) {
+    DrawStep step;
+    step.kind = DrawStep::Kind::CellStack;
+    step.sheet = sheet;
+    step.x = x;
+    step.y = y;
+    step.left = under.left;
+    step.top = under.top;
+    if (over) step.layers |= DrawStep::OVER, step.overLeft = over->left, step.overTop = over->top;
+    if (top) step.layers |= DrawStep::TOP, step.topLeft = top->left, step.topTop = top->top;
+    steps_.push_back(step);
+}
+
 void FramePlan::FillRect(int x, int y, int width, int height, std::uint32_t colour) {
     DrawStep step;
     step.kind = DrawStep::Kind::Fill;
@@ -120,6 +134,13 @@ void FramePlan::DrawOn(Display& display) const {
         case DrawStep::Kind::Cell:
             display.CopyCell(step.sheet, {step.left, step.top}, step.x, step.y, step.mode);
             break;
+        case DrawStep::Kind::CellStack: {
+            const CellOrigin over{step.overLeft, step.overTop}, top{step.topLeft, step.topTop};
+            display.CopyCellStack(step.sheet, {step.left, step.top},
+                                  (step.layers & DrawStep::OVER) ? &over : nullptr,
+                                  (step.layers & DrawStep::TOP) ? &top : nullptr, step.x, step.y);
+            break;
+        }
         case DrawStep::Kind::Fill:
             display.FillRect(step.x, step.y, step.left, step.top, step.colour);
             break;

@@ -21,6 +21,8 @@ struct DrawStep {
     enum class Kind : std::uint8_t {
         Shade,        // from here on cells and fills are shaded by shades[index]
         Cell,         // the sheet's cell at (x, y)
+        CellStack,    // the cell at (x, y) with the keyed `over` and `top` cells over it, where `layers` has
+                      // them
         Fill,         // a width by height block of `colour`
         Tint,         // `colour` mixed into a width by height block, `weight` parts of 256
         ShadowText,   // text with its shadow, in `colour`
@@ -30,14 +32,18 @@ struct DrawStep {
     Kind kind = Kind::Cell;
     SheetKind sheet = SheetKind::Tiles;
     BlitMode mode = BlitMode::Opaque;
-    std::uint8_t unused = 0;
+    std::uint8_t layers = 0; // CellStack: OVER, TOP
     std::int32_t x = 0, y = 0;
     // A cell's origin in its sheet, or a block's size.
     std::int32_t left = 0, top = 0;
+    // CellStack: the origins of the cells over it.
+    std::int32_t overLeft = 0, overTop = 0, topLeft = 0, topTop = 0;
     // Colours as pixels; `second` is the outline or the tint's weight.
     std::uint32_t colour = 0, second = 0;
     // Text: its bytes within the plan's text. Shade, Sky: the index of the shade or sky.
     std::uint32_t start = 0, size = 0;
+
+    static constexpr std::uint8_t OVER = 1, TOP = 2;
 };
 static_assert(std::has_unique_object_representations_v<DrawStep>);
 
@@ -53,6 +59,9 @@ public:
     void Clear();
     void SetShade(const Shade& shade);
     void Cell(SheetKind sheet, CellOrigin cell, int x, int y, BlitMode mode);
+    // An opaque cell with up to two keyed ones over it, nothing else drawn between them.
+    void CellStack(SheetKind sheet, CellOrigin under, const CellOrigin* over, const CellOrigin* top, int x,
+                   int y);
     void FillRect(int x, int y, int width, int height, std::uint32_t colour);
     void TintRect(int x, int y, int width, int height, Rgb colour, int weight);
     // Texts are copied: the plan stays valid while the state changes.

@@ -55,6 +55,41 @@ TEST(Blit, KeyedAndOpaqueCopiesMatchAPixelByPixelReferenceAtEveryWidthAndEdge) {
     }
 }
 
+// A stack draws what an opaque copy and one or two keyed ones in a row draw,
+// at every width (the wide and the narrow paths), and refuses a block that
+// does not lie wholly inside its surface.
+TEST(Blit, AStackMatchesItsCopiesInARow) {
+    const Surface loaded = MakeSheet(40, 12);
+    Surface keyed = loaded;
+    PrepareKeyedSheet(keyed.view());
+    Surface shifted = MakeSheet(41, 12); // another key pattern
+    PrepareKeyedSheet(shifted.view());
+    for (int w = 1; w <= 20; ++w) {
+        for (int layers = 0; layers < 4; ++layers) {
+            SCOPED_TRACE(testing::Message() << "w " << w << " layers " << layers);
+            const bool over = (layers & 1) != 0, top = (layers & 2) != 0;
+            Surface dst(30, 10, 0xFF123456u), expected(30, 10, 0xFF123456u);
+            BlitRect(expected.view(), 5, 1, loaded.cview(), 20 - w, 2, w, 8, BlitMode::Opaque);
+            if (over) BlitRect(expected.view(), 5, 1, keyed.cview(), 1, 0, w, 8, BlitMode::Keyed);
+            if (top) BlitRect(expected.view(), 5, 1, shifted.cview(), 2, 3, w, 8, BlitMode::Keyed);
+            ASSERT_TRUE(BlitStack(dst.view(), 5, 1, loaded.cview(), 20 - w, 2,
+                                  over ? keyed.cview() : ConstPixelView{}, 1, 0,
+                                  top ? shifted.cview() : ConstPixelView{}, 2, 3, w, 8));
+            ASSERT_EQ(dst.px, expected.px);
+        }
+    }
+    Surface dst(30, 10, 7);
+    const std::vector<std::uint32_t> before = dst.px;
+    EXPECT_FALSE(BlitStack(dst.view(), 25, 0, loaded.cview(), 0, 0, {}, 0, 0, {}, 0, 0, 8, 8))
+        << "off the destination";
+    EXPECT_FALSE(BlitStack(dst.view(), 0, 0, loaded.cview(), 35, 0, {}, 0, 0, {}, 0, 0, 8, 8))
+        << "off the sheet";
+    EXPECT_FALSE(BlitStack(dst.view(), 0, 0, loaded.cview(), 0, 0, keyed.cview(), 0, 6, {}, 0, 0, 8, 8))
+        << "over off its sheet";
+    EXPECT_FALSE(BlitStack(dst.view(), -1, 0, loaded.cview(), 0, 0, {}, 0, 0, {}, 0, 0, 8, 8)) << "negative";
+    EXPECT_EQ(dst.px, before);
+}
+
 TEST(Blit, RectanglesOutsideEitherSurfaceDrawNothing) {
     const Surface src = MakeSheet(64, 64);
     Surface dst(32, 32, 7);

@@ -90,5 +90,26 @@ TEST_F(RenderTest, LayersStackInOrder) {
     EXPECT_EQ(Px(Compose(), probe.x(), probe.y()), TileColour(6, 0));
 }
 
+// A character half way into the next cell, across or down, is under that cell's fringe too.
+TEST_F(RenderTest, FringeCoversTheCharacterPartInTheNextCell) {
+    struct Case {
+        const char* what;
+        int xOffset, yOffset, fringeX, fringeY;
+        QPoint probe; // inside the sprite's part in the fringe's cell, off every key patch
+    };
+    for (const Case& c :
+         {Case{"across", 16, 0, 4, 3, {128 + 2, 96 + 20}}, Case{"down", 0, 20, 3, 4, {96 + 20, 128 + 2}},
+          Case{"up", 0, -20, 3, 2, {96 + 20, 64 + 20}}}) {
+        SCOPED_TRACE(c.what);
+        state.CurrentMap.Tile.at(c.fringeX, c.fringeY).Fringe = 6;
+        PlayerRecord& p = AddPlayer(2, "Ann", 3, 3, 2);
+        p.XOffset = static_cast<std::int16_t>(c.xOffset);
+        p.YOffset = static_cast<std::int16_t>(c.yOffset);
+        EXPECT_EQ(Px(Compose(), c.probe.x(), c.probe.y()), TileColour(6, 0));
+        state.CurrentMap.Tile.at(c.fringeX, c.fringeY).Fringe = 0;
+        EXPECT_NE(Px(Compose(), c.probe.x(), c.probe.y()), TileColour(0, 0)) << "the sprite is there";
+    }
+}
+
 } // namespace
 } // namespace corvel::test
