@@ -16,18 +16,42 @@ constexpr int kCoversItem = 5;
 constexpr int kNameRise = 20; // a name's top above its character's cell
 constexpr int kNameGap = FontAtlas::ADVANCE / 2;
 
-template <std::size_t N> void Push(std::array<ViewBox, N>& boxes, std::size_t& count, ViewBox box) {
-    if (count < N) boxes[count++] = box;
-}
-
 } // namespace
 
+int NameLayout::Boxes::BandOf(int y) {
+    // Boxes above or below the view are filed with its first or last band.
+    return std::clamp(y >= 0 ? y / kBandHeight : -1, 0, kBands - 1);
+}
+
+void NameLayout::Boxes::Add(const ViewBox& box) {
+    if (count_ >= kMaxBoxes) return;
+    const auto band = static_cast<std::size_t>(BandOf(box.y));
+    banded_[band][bandSize_[band]++] = static_cast<std::uint8_t>(count_);
+    boxes_[count_++] = box;
+    tallest_ = std::max(tallest_, box.h);
+}
+
+int NameLayout::Boxes::Count(const ViewBox& near, const ViewBox* skip, int each, int cost, int enough) const {
+    // A box overlapping `near` has its top above near's bottom and below near's
+    // top less the tallest box's height.
+    const int first = BandOf(near.y - tallest_ + 1), last = BandOf(near.y + near.h - 1);
+    for (int band = first; band <= last; ++band) {
+        const auto& members = banded_[static_cast<std::size_t>(band)];
+        for (std::size_t k = 0; k < bandSize_[static_cast<std::size_t>(band)]; ++k) {
+            if (cost >= enough) return cost;
+            const ViewBox& b = boxes_[members[k]];
+            if (b.Overlaps(near) && !(skip && b.x == skip->x && b.y == skip->y)) cost += each;
+        }
+    }
+    return cost;
+}
+
 void NameLayout::AddCharacter(int drawnX, int drawnY) {
-    Push(characters_, characterCount_, {drawnX, drawnY, TILE_SIZE, TILE_SIZE});
+    characters_.Add({drawnX, drawnY, TILE_SIZE, TILE_SIZE});
 }
 
 void NameLayout::AddItem(int x, int y) {
-    Push(items_, itemCount_, {x, y, TILE_SIZE, TILE_SIZE});
+    items_.Add({x, y, TILE_SIZE, TILE_SIZE});
 }
 
 ViewBox NameLayout::TextBox(int x, int y, std::size_t length) const {
@@ -38,16 +62,9 @@ ViewBox NameLayout::TextBox(int x, int y, std::size_t length) const {
 
 int NameLayout::Cost(const ViewBox& box, const ViewBox& own, int enough) const {
     // Costs only add up: once a place costs `enough` it has lost, and the rest need not be counted.
-    int cost = 0;
-    for (std::size_t i = 0; i < characterCount_ && cost < enough; ++i)
-        if (characters_[i].Overlaps(box) && !(characters_[i].x == own.x && characters_[i].y == own.y))
-            cost += kCoversCharacter;
-    const ViewBox widened = box.Widened(kNameGap);
-    for (std::size_t i = 0; i < nameCount_ && cost < enough; ++i)
-        if (names_[i].Overlaps(widened)) cost += kCoversName;
-    for (std::size_t i = 0; i < itemCount_ && cost < enough; ++i)
-        if (items_[i].Overlaps(box)) cost += kCoversItem;
-    return cost;
+    int cost = characters_.Count(box, &own, kCoversCharacter, 0, enough);
+    cost = names_.Count(box.Widened(kNameGap), nullptr, kCoversName, cost, enough);
+    return items_.Count(box, nullptr, kCoversItem, cost, enough);
 }
 
 TextPlace NameLayout::PlaceName(int cellX, int cellY, int drawnY, std::string_view name) {
@@ -75,7 +92,7 @@ TextPlace NameLayout::PlaceName(int cellX, int cellY, int drawnY, std::string_vi
     }
     // Nowhere inside at all (the view is smaller than a name and a character): keep it on the view.
     if (bestCost < 0) bestY = std::clamp(above, 1, MAP_VIEW_HEIGHT - lineHeight_ - INK_MARGIN);
-    Push(names_, nameCount_, TextBox(x, bestY, name.size()));
+    names_.Add(TextBox(x, bestY, name.size()));
     return {x, bestY, name, true};
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "model/Limits.h"
@@ -51,13 +52,33 @@ public:
 
 private:
     static constexpr std::size_t kMaxBoxes = 96;
+
+    // Boxes filed by the band of rows their top lies in, so that a place is
+    // tested only against the boxes of the bands it could reach.
+    class Boxes {
+    public:
+        void Add(const ViewBox& box);
+        // `cost` plus `each` for every box overlapping `near` (`skip`'s cell left
+        // out), counted until it reaches `enough`.
+        int Count(const ViewBox& near, const ViewBox* skip, int each, int cost, int enough) const;
+
+    private:
+        static constexpr int kBandHeight = TILE_SIZE;
+        static constexpr int kBands = MAP_VIEW_HEIGHT / kBandHeight;
+        static int BandOf(int y);
+        std::array<ViewBox, kMaxBoxes> boxes_{};
+        std::array<std::array<std::uint8_t, kMaxBoxes>, kBands> banded_{};
+        std::array<std::uint8_t, kBands> bandSize_{};
+        std::size_t count_ = 0;
+        int tallest_ = 0;
+    };
+
     // What covering costs at `box`, counted until it reaches `enough`.
     int Cost(const ViewBox& box, const ViewBox& own, int enough) const;
     ViewBox TextBox(int x, int y, std::size_t length) const;
 
     int lineHeight_;
-    std::array<ViewBox, kMaxBoxes> characters_{}, items_{}, names_{};
-    std::size_t characterCount_ = 0, itemCount_ = 0, nameCount_ = 0;
+    Boxes characters_, items_, names_;
 };
 
 } // namespace corvel
