@@ -4,7 +4,8 @@
 // cell shaded, the heaviest rain, the lightning's flashes). Prints the times
 // per frame side by side, their share of the 50 ms pass and the ratio to a
 // plain memcpy of the same number of cell bytes, and what a change of sky
-// costs once, and what a pass costs that finds its frame unchanged; then
+// costs once, what a pass costs that finds its frame unchanged, and what the
+// frame costs the first time it is drawn (nothing finished kept yet); then
 // what a map view at 2x and 3x adds: scaling the frame and copying it.
 #include <QDir>
 #include <QGuiApplication>
@@ -120,6 +121,20 @@ void BM_FullFrame(benchmark::State& st) {
 }
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMicrosecond);
 
+// The same frame the first time it is drawn (a map just entered): every tile
+// stack and every text made anew rather than copied finished.
+void BM_FirstFrame(benchmark::State& st) {
+    World& w = TheWorld();
+    std::int64_t now = 100000;
+    for (auto _ : st) {
+        w.display->ForgetFinished();
+        ComposeFrame(*w.display, w.state, FrameContext::FromState(w.state, now, 0));
+        benchmark::DoNotOptimize(w.display->BackBuffer().constBits());
+        now += 50;
+    }
+}
+BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMicrosecond);
+
 // A pass of the loop over the same frame when nothing changed: the frame is
 // planned and found equal to the one shown, so nothing is drawn.
 void BM_StillFrame(benchmark::State& st) {
@@ -189,7 +204,7 @@ void BM_TextOnly(benchmark::State& st) {
     for (auto _ : st) {
         d.BeginFrame();
         for (int i = 0; i < LIMIT_PLAYERS; ++i)
-            d.DrawShadowText((i * 37) % 480, (i * 53) % 370, name, {128, 128, 0});
+            d.DrawOutlinedText((i * 37) % 480, (i * 53) % 370, name, {128, 128, 0}, {255, 255, 255});
         for (int i = 0; i < MAP_TILE_COUNT; ++i)
             d.DrawShadowText((i % 16) * 32 + 8, (i / 16) * 32 + 8, "B", {255, 0, 0});
         d.DrawShadowText(0, 364, w.state.TypedLine, {255, 255, 255});
@@ -284,11 +299,18 @@ int main(int argc, char** argv) {
     if (still.real > 0)
         std::printf("  %-18s %9.1f us %9.1f us   (a pass that finds the frame unchanged draws nothing)\n",
                     "still frame", still.real, still.cpu);
+    const auto first = get("BM_FirstFrame");
+    if (first.real > 0)
+        std::printf(
+            "  %-18s %9.1f us %9.1f us   (the frame drawn the first time: stacks and texts made anew)\n",
+            "first frame", first.real, first.cpu);
     const auto change = get("BM_SkyChange");
     if (change.real > 0)
         std::printf("  %-18s %9.1f us %9.1f us   (once, when the sky changes: the sheets shaded anew)\n",
                     "change of sky", change.real, change.cpu);
     const auto met = [](double us, double goal) { return us < goal ? "met" : "NOT met"; };
+    std::printf("  goal at most 150 us: clear day %s (real), %s (CPU)\n", met(frame.real, 150.001),
+                met(frame.cpu, 150.001));
     std::printf("  goal under 1000 us:  clear day %s (real), %s (CPU)\n", met(frame.real, 1000),
                 met(frame.cpu, 1000));
     std::printf("  goal under 250 us:   stormy night %s (real), %s (CPU)\n", met(stormy.real, 250),

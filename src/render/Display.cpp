@@ -57,6 +57,7 @@ bool Display::LoadSurfaces() {
     keyedItemView_ = ReadablePixels(keyedItems_);
     backView_ = WritablePixels(backBuffer_);
     ForgetShades();
+    stacks_.Clear();
     return true;
 }
 
@@ -68,6 +69,7 @@ void Display::ReleaseDisplay() {
     ++revision_;
     created_ = false;
     ForgetShades();
+    stacks_.Clear();
     backView_ = {};
     tileView_ = spriteView_ = itemView_ = {};
     keyedTileView_ = keyedSpriteView_ = keyedItemView_ = {};
@@ -90,6 +92,8 @@ const QImage& Display::Sheet(SheetKind kind) const {
 
 void Display::BeginFrame() {
     ++revision_;
+    stamps_.NextFrame();
+    stacks_.NextFrame();
     backView_ = WritablePixels(backBuffer_);
 }
 
@@ -125,6 +129,7 @@ void Display::SetShade(const Shade& shade) {
                                        [](const auto& a, const auto& b) { return a.lastUsed < b.lastUsed; });
         }
         found->shade = shade;
+        found->number = ++shadeNumbers_; // stacks made from the sheets this set held are no longer found
         const QImage* plain[] = {&tiles_, &sprites_, &items_};
         const QImage* keyed[] = {&keyedTiles_, &keyedSprites_, &keyedItems_};
         for (int i = 0; i < 3; ++i) {
@@ -170,14 +175,29 @@ void Display::CopyCellStack(SheetKind kind, CellOrigin under, const CellOrigin* 
     const bool whole = HasCell(kind, under) && (over == nullptr || HasCell(kind, *over)) &&
                        (top == nullptr || HasCell(kind, *top));
     const ConstPixelView& keyed = View(kind, BlitMode::Keyed);
-    if (whole && BlitStack(backView_, x, y, View(kind, BlitMode::Opaque), under.left, under.top,
-                           over ? keyed : ConstPixelView{}, over ? over->left : 0, over ? over->top : 0,
-                           top ? keyed : ConstPixelView{}, top ? top->left : 0, top ? top->top : 0, TILE_SIZE,
-                           TILE_SIZE))
-        return;
+    if (whole) {
+        CellStacks::Key key;
+        key.underLeft = under.left, key.underTop = under.top;
+        if (over) key.layers |= CellStacks::OVER, key.overLeft = over->left, key.overTop = over->top;
+        if (top) key.layers |= CellStacks::TOP, key.topLeft = top->left, key.topTop = top->top;
+        key.sheets = SheetsNumber(kind);
+        if (stacks_.Draw(backView_, x, y, key, View(kind, BlitMode::Opaque), over ? keyed : ConstPixelView{},
+                         top ? keyed : ConstPixelView{}))
+            return;
+    }
     CopyCell(kind, under, x, y, BlitMode::Opaque);
     if (over) CopyCell(kind, *over, x, y, BlitMode::Keyed);
     if (top) CopyCell(kind, *top, x, y, BlitMode::Keyed);
+}
+
+void Display::ForgetFinished() {
+    stacks_.Clear();
+    stamps_.Clear();
+}
+
+std::uint32_t Display::SheetsNumber(SheetKind kind) const {
+    constexpr std::uint32_t kKinds = 3;
+    return (current_ ? current_->number : 0) * kKinds + static_cast<std::uint32_t>(kind);
 }
 
 bool Display::HasCell(SheetKind kind, CellOrigin cell) const {
@@ -223,12 +243,14 @@ void Display::TintRect(int x, int y, int width, int height, Rgb colour, int weig
 
 void Display::DrawShadowText(int x, int y, std::string_view cp1252Text, Rgb colour) {
     ++revision_;
-    font_.DrawShadowed(backView_, x, y, cp1252Text, OpaquePixel(colour), OpaquePixel({0, 0, 0}));
+    stamps_.Draw(backView_, font_, TextStamps::Style::Shadowed, x, y, cp1252Text, OpaquePixel(colour),
+                 OpaquePixel({0, 0, 0}));
 }
 
 void Display::DrawOutlinedText(int x, int y, std::string_view cp1252Text, Rgb colour, Rgb outline) {
     ++revision_;
-    font_.DrawOutlined(backView_, x, y, cp1252Text, OpaquePixel(colour), OpaquePixel(outline));
+    stamps_.Draw(backView_, font_, TextStamps::Style::Outlined, x, y, cp1252Text, OpaquePixel(colour),
+                 OpaquePixel(outline));
 }
 
 void Display::DrawText(int x, int y, std::string_view cp1252Text, Rgb colour) {

@@ -7,8 +7,10 @@
 
 #include "model/Codes.h"
 #include "platform/Blit.h"
+#include "platform/CellStacks.h"
 #include "platform/FontAtlas.h"
 #include "platform/Shade.h"
+#include "platform/TextStamps.h"
 #include "render/SheetGeometry.h"
 
 namespace corvel {
@@ -94,6 +96,9 @@ public:
     PixelView BackPixels() const { return backView_; }
     // Text ringed by a one-pixel outline (names on the map).
     void DrawOutlinedText(int x, int y, std::string_view cp1252Text, Rgb colour, Rgb outline);
+    // Drops the finished tile stacks and text stamps, so the next frame makes
+    // each anew: what a frame costs the first time it is drawn.
+    void ForgetFinished();
 
 private:
     QString folder_;
@@ -109,6 +114,8 @@ private:
     ConstPixelView keyedTileView_, keyedSpriteView_, keyedItemView_;
     PixelView backView_;
     FontAtlas font_;
+    TextStamps stamps_; // the frame's texts, painted once
+    CellStacks stacks_; // tiles' stacked cells, stacked once
 
     // The three sheets and their keyed forms under one shade.
     struct ShadedSheets {
@@ -116,14 +123,18 @@ private:
         QImage sheets[3], keyed[3];
         ConstPixelView views[3], keyedViews[3];
         std::uint64_t lastUsed = 0;
+        std::uint32_t number = 0; // new each time the set is made, never 0
     };
     static constexpr std::size_t kShadesKept = 3; // a sky's shade, its lightning and the one before
     std::vector<ShadedSheets> shaded_;
     const ShadedSheets* current_ = nullptr; // null while unshaded
     Shade shade_;
     std::uint64_t shadeUses_ = 0;
+    std::uint32_t shadeNumbers_ = 0;
 
     const ConstPixelView& View(SheetKind kind, BlitMode mode) const;
+    // Which sheets of a kind cells are copied from now: plain, or one shaded set.
+    std::uint32_t SheetsNumber(SheetKind kind) const;
     void ForgetShades();
 };
 

@@ -1,3 +1,5 @@
+#include <QDir>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -200,6 +202,56 @@ TEST_F(SkyTest, ShadedCellCopiesMatchTheShadeWhateverShadesCameBefore) {
                     ASSERT_EQ(Px(shaded, x, y), was == background ? background : ShadePixel(was, shade))
                         << round << ": " << x << "," << y;
                 }
+        }
+    }
+}
+
+// A tile's stack is made once and then copied finished; under any shade, and
+// after the shades' sets were remade for others, it still shows exactly its
+// cells copied one after the other.
+TEST_F(SkyTest, StackedCellsMatchTheirCellsInTurnUnderEveryShadeAndAfterAReload) {
+    struct Stack {
+        int under;
+        std::optional<int> over, top;
+    };
+    const Stack stacks[] = {{3, 5, 7}, {3, 7, 5}, {3, std::nullopt, 5}, {3, 5, std::nullopt}, {4, 5, 7}};
+    const Shade shades[] = {{},
+                            {100, 112, 160, 0, 4, 16},
+                            {96, 96, 100, 170, 172, 182},
+                            {224, 224, 232, 0, 0, 6},
+                            {10, 20, 30, 40, 50, 60}};
+    const auto draw = [&](const Shade& shade, bool stacked) {
+        display->BeginFrame();
+        display->FillBackBuffer(0xFF010203u);
+        display->SetShade(shade);
+        for (std::size_t i = 0; i < std::size(stacks); ++i) {
+            const Stack& s = stacks[i];
+            const int x = static_cast<int>(i) * TILE_SIZE;
+            const auto over = s.over ? TileCell(*s.over) : std::nullopt;
+            const auto top = s.top ? TileCell(*s.top) : std::nullopt;
+            if (stacked) {
+                display->CopyCellStack(SheetKind::Tiles, *TileCell(s.under), over ? &*over : nullptr,
+                                       top ? &*top : nullptr, x, 0);
+                continue;
+            }
+            display->CopyCell(SheetKind::Tiles, *TileCell(s.under), x, 0, BlitMode::Opaque);
+            if (over) display->CopyCell(SheetKind::Tiles, *over, x, 0, BlitMode::Keyed);
+            if (top) display->CopyCell(SheetKind::Tiles, *top, x, 0, BlitMode::Keyed);
+        }
+        display->SetShade({});
+        return display->BackBuffer().copy(0, 0, static_cast<int>(std::size(stacks)) * TILE_SIZE, TILE_SIZE);
+    };
+    for (int round = 0; round < 3; ++round) {
+        if (round == 2) { // another tile sheet on disk, read again
+            ASSERT_TRUE(
+                MakeTileSheet().mirrored(true, false).save(QDir(dir.path()).filePath("tiles.bmp"), "BMP"));
+            ASSERT_TRUE(display->RestoreSurfaces());
+        }
+        for (const Shade& shade : shades) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", shade " << shade.scaleR);
+            const QImage inTurn = draw(shade, false);
+            EXPECT_EQ(draw(shade, true), inTurn);
+            EXPECT_EQ(draw(shade, true), inTurn) << "copied finished";
         }
     }
 }
