@@ -16,6 +16,8 @@ constexpr int kReachLeft = FontAtlas::MASK_ORIGIN;
 constexpr int kReachRight = 32 - FontAtlas::MASK_ORIGIN - FontAtlas::ADVANCE;
 constexpr int kReachUp = 1;
 constexpr int kReachDown = 2;
+// Pixels a keyed copy blends at once.
+constexpr int kBlendWidth = 8;
 // Farther than any view: a text placed beyond it is not drawn at all.
 constexpr long long kFarAway = 1 << 20;
 
@@ -68,13 +70,14 @@ TextStamps::Stamp TextStamps::Paint(const FontAtlas& font, Style style, std::str
     if (left >= right) return stamp; // blanks only
     stamp.left = left - kReachLeft;
     stamp.top = top - kReachUp;
-    stamp.width = right - left;
+    // Clear pixels pad each row to whole blends of eight, so no row ends in single pixels.
+    stamp.width = (right - left + kBlendWidth - 1) / kBlendWidth * kBlendWidth;
     stamp.height = bottom - top;
-    stamp.pixels.resize(static_cast<std::size_t>(stamp.width) * static_cast<std::size_t>(stamp.height));
+    stamp.pixels.assign(static_cast<std::size_t>(stamp.width) * static_cast<std::size_t>(stamp.height), 0);
     for (int r = 0; r < stamp.height; ++r)
         std::memcpy(stamp.pixels.data() + static_cast<std::ptrdiff_t>(r) * stamp.width,
                     canvas.data() + static_cast<std::ptrdiff_t>(top + r) * width + left,
-                    static_cast<std::size_t>(stamp.width) * sizeof(std::uint32_t));
+                    static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
     return stamp;
 }
 
