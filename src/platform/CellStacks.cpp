@@ -42,14 +42,15 @@ bool CellStacks::Draw(PixelView dst, int x, int y, const Key& key, ConstPixelVie
 void CellStacks::Clear() {
     slots_.clear();
     free_.clear();
-    for (std::uint32_t i = 0; i < cells_.size() / (SIDE * SIDE); ++i) free_.push_back(i);
+    for (std::uint32_t i = 0; i < chunks_.size() * kChunkCells; ++i) free_.push_back(i);
 }
 
 bool CellStacks::MakeRoom() {
-    if (cells_.empty()) {
-        // All at once: the cells never move, and a map's stacks fill them within a frame or two.
-        cells_.assign(KEPT * SIDE * SIDE, 0);
-        Clear();
+    if (chunks_.size() * kChunkCells < KEPT) {
+        // Every cell is written whole before it is read, so a new chunk needs no clearing.
+        chunks_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(kChunkCells * SIDE * SIDE));
+        const auto first = static_cast<std::uint32_t>((chunks_.size() - 1) * kChunkCells);
+        for (std::uint32_t i = 0; i < kChunkCells; ++i) free_.push_back(first + i);
         return true;
     }
     for (auto it = slots_.begin(); it != slots_.end();) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -40,7 +41,7 @@ public:
     std::size_t size() const { return slots_.size(); }
 
     // Finished cells kept at most; past it, those the frame has not used make room.
-    static constexpr std::size_t KEPT = 768;
+    static constexpr std::size_t KEPT = 768; // a whole number of chunks
 
 private:
     struct KeyHash {
@@ -50,11 +51,15 @@ private:
         std::uint32_t index = 0; // of the cell in `cells_`
         std::uint64_t used = 0;
     };
-    std::uint32_t* Cell(std::uint32_t index) { return cells_.data() + std::size_t{index} * SIDE * SIDE; }
+    // Cells come in chunks, taken as they are needed and never moved.
+    static constexpr std::size_t kChunkCells = 64;
+    std::uint32_t* Cell(std::uint32_t index) {
+        return chunks_[index / kChunkCells].get() + (index % kChunkCells) * SIDE * SIDE;
+    }
     bool MakeRoom();
 
     std::unordered_map<Key, Slot, KeyHash> slots_;
-    std::vector<std::uint32_t> cells_;
+    std::vector<std::unique_ptr<std::uint32_t[]>> chunks_;
     std::vector<std::uint32_t> free_;
     std::uint64_t frame_ = 0;
 };
