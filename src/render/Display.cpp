@@ -169,6 +169,16 @@ void Display::CopyCell(SheetKind kind, CellOrigin cell, int x, int y, BlitMode m
     BlitRect(backView_, x, y, View(kind, mode), cell.left, cell.top, TILE_SIZE, TILE_SIZE, mode);
 }
 
+void Display::CopyCellPart(SheetKind kind, CellOrigin cell, int x, int y, const CellBox& part,
+                           BlitMode mode) {
+    ++revision_;
+    if (!HasCell(kind, cell) || part.left < 0 || part.top < 0 || part.left + part.width > TILE_SIZE ||
+        part.top + part.height > TILE_SIZE)
+        return;
+    BlitRect(backView_, x + part.left, y + part.top, View(kind, mode), cell.left + part.left,
+             cell.top + part.top, part.width, part.height, mode);
+}
+
 void Display::CopyCellStack(SheetKind kind, CellOrigin under, const CellOrigin* over, const CellOrigin* top,
                             int x, int y) {
     ++revision_;

@@ -67,6 +67,8 @@ public:
     // Copies one 32 by 32 cell of a sheet to (x, y), clipped to the view. A cell
     // that does not lie wholly inside its sheet draws nothing.
     void CopyCell(SheetKind kind, CellOrigin cell, int x, int y, BlitMode mode);
+    // The part of that cell `part` marks out, where it lies when the whole cell is copied to (x, y).
+    void CopyCellPart(SheetKind kind, CellOrigin cell, int x, int y, const CellBox& part, BlitMode mode);
     // A tile's cells stacked at (x, y): `under` copied opaque, then `over` and
     // `top` keyed where given; the same pixels as the CopyCell calls in a row,
     // each row of the back buffer written once.

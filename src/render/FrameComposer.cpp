@@ -30,15 +30,29 @@ bool Shown(const FrameContext& context, MapLayer layer) {
     return context.editorView == nullptr || context.editorView->shows(layer);
 }
 
-// The cells a character's or item's 32 by 32 box at pixel (px, py) touches: a
-// tile's fringe may join its ground only where nothing is drawn between them.
-using CoveredTiles = std::array<bool, MAP_TILE_COUNT>;
+// What of each tile a character's or item's 32 by 32 box covers (one box
+// round all of them). A tile's fringe goes with its ground; where something
+// stands on the tile, the fringe is drawn over it again, in that box alone.
+using CoveredParts = std::array<CellBox, MAP_TILE_COUNT>;
 
-void Cover(CoveredTiles& covered, int px, int py) {
+void Cover(CoveredParts& covered, int px, int py) {
     const auto cell = [](int p) { return p >= 0 ? p / TILE_SIZE : -((-p + TILE_SIZE - 1) / TILE_SIZE); };
-    for (int y = std::max(cell(py), 0); y <= std::min(cell(py + TILE_SIZE - 1), MAP_ROWS - 1); ++y)
-        for (int x = std::max(cell(px), 0); x <= std::min(cell(px + TILE_SIZE - 1), MAP_COLUMNS - 1); ++x)
-            covered[static_cast<std::size_t>(y * MAP_COLUMNS + x)] = true;
+    for (int y = std::max(cell(py), 0); y <= std::min(cell(py + TILE_SIZE - 1), MAP_ROWS - 1); ++y) {
+        for (int x = std::max(cell(px), 0); x <= std::min(cell(px + TILE_SIZE - 1), MAP_COLUMNS - 1); ++x) {
+            const int left = std::max(px - x * TILE_SIZE, 0), top = std::max(py - y * TILE_SIZE, 0);
+            const int right = std::min(px + TILE_SIZE - x * TILE_SIZE, TILE_SIZE);
+            const int bottom = std::min(py + TILE_SIZE - y * TILE_SIZE, TILE_SIZE);
+            CellBox& part = covered[static_cast<std::size_t>(y * MAP_COLUMNS + x)];
+            if (!part.Empty()) {
+                const int wasRight = part.left + part.width, wasBottom = part.top + part.height;
+                part.left = std::min(part.left, left), part.top = std::min(part.top, top);
+                part.width = std::max(wasRight, right) - part.left;
+                part.height = std::max(wasBottom, bottom) - part.top;
+            } else {
+                part = {left, top, right - left, bottom - top};
+            }
+        }
+    }
 }
 
 // The tile's fringe cell, where it shows one.
@@ -47,11 +61,10 @@ std::optional<CellOrigin> FringeOf(const TileRecord& tile, const FrameContext& c
     return TileCell(tile.Fringe);
 }
 
-// Ground, then animation or mask. Where nothing else is drawn over the tile
-// before the fringe, the fringe goes with them in one step and the answer is
-// true: the fringe layer then leaves the tile out.
+// Ground, then animation or mask, and the fringe with them in one step; the
+// answer is whether the fringe went with them (not over a missing ground).
 bool DrawTileBase(FramePlan& plan, const Display& display, const ClientState& state,
-                  const FrameContext& context, int x, int y, bool fringeToo) {
+                  const FrameContext& context, int x, int y) {
     const TileRecord& tile = state.CurrentMap.Tile.at(x, y);
     const int px = x * TILE_SIZE, py = y * TILE_SIZE;
     std::optional<CellOrigin> over;
@@ -67,18 +80,19 @@ bool DrawTileBase(FramePlan& plan, const Display& display, const ClientState& st
         const auto held = [&](const std::optional<CellOrigin>& c) {
             return c && display.HasCell(SheetKind::Tiles, *c) ? &*c : nullptr;
         };
-        const std::optional<CellOrigin> fringe = fringeToo ? FringeOf(tile, context) : std::nullopt;
+        const std::optional<CellOrigin> fringe = FringeOf(tile, context);
         plan.CellStack(SheetKind::Tiles, *ground, held(over), held(fringe), px, py);
-        return fringeToo;
+        return true;
     }
     plan.FillRect(px, py, TILE_SIZE, TILE_SIZE, OpaquePixel({0, 0, 0}));
     if (over) plan.Cell(SheetKind::Tiles, *over, px, py, BlitMode::Keyed);
     return false;
 }
 
-void DrawTileFringe(FramePlan& plan, const ClientState& state, const FrameContext& context, int x, int y) {
+void DrawTileFringe(FramePlan& plan, const ClientState& state, const FrameContext& context, int x, int y,
+                    const CellBox& part) {
     if (const auto cell = FringeOf(state.CurrentMap.Tile.at(x, y), context))
-        plan.Cell(SheetKind::Tiles, *cell, x * TILE_SIZE, y * TILE_SIZE, BlitMode::Keyed);
+        plan.CellPart(SheetKind::Tiles, *cell, x * TILE_SIZE, y * TILE_SIZE, part, BlitMode::Keyed);
 }
 
 void DrawMapItem(FramePlan& plan, const ClientState& state, const MapItemRecord& item) {
@@ -248,7 +262,7 @@ void PlanFrame(FramePlan& plan, const Display& display, const ClientState& state
                const FrameContext& context) {
     plan.Clear();
     plan.SetShade(SkyShade(context.sky, context.now));
-    CoveredTiles covered{};
+    CoveredParts covered{};
     for (const MapItemRecord& item : state.MapItems)
         if (item.Num > 0 && OnMap(item.X, item.Y)) Cover(covered, item.X * TILE_SIZE, item.Y * TILE_SIZE);
     for (long i = MapNpcTable::first(); i <= MapNpcTable::last(); ++i) {
@@ -261,23 +275,24 @@ void PlanFrame(FramePlan& plan, const Display& display, const ClientState& state
         if (PlayerIsDrawn(state, i) && OnMap(p.X, p.Y))
             Cover(covered, p.X * TILE_SIZE + p.XOffset, DrawnY(p.Y, p.YOffset));
     }
-    CoveredTiles fringeDrawn{};
-    for (int y = 0; y < MAP_ROWS; ++y) {
-        for (int x = 0; x < MAP_COLUMNS; ++x) {
-            const auto i = static_cast<std::size_t>(y * MAP_COLUMNS + x);
-            fringeDrawn[i] = DrawTileBase(plan, display, state, context, x, y, !covered[i]);
-        }
-    }
+    std::array<bool, MAP_TILE_COUNT> fringeDrawn{};
+    for (int y = 0; y < MAP_ROWS; ++y)
+        for (int x = 0; x < MAP_COLUMNS; ++x)
+            fringeDrawn[static_cast<std::size_t>(y * MAP_COLUMNS + x)] =
+                DrawTileBase(plan, display, state, context, x, y);
     for (const MapItemRecord& item : state.MapItems)
         if (item.Num > 0) DrawMapItem(plan, state, item);
     for (long i = MapNpcTable::first(); i <= MapNpcTable::last(); ++i)
         DrawMapNpc(plan, state, i, context.now);
     for (long i = PlayerTable::first(); i <= PlayerTable::last(); ++i)
         if (PlayerIsDrawn(state, i)) DrawPlayer(plan, state.Players[i], context.now);
-    for (int y = 0; y < MAP_ROWS; ++y)
-        for (int x = 0; x < MAP_COLUMNS; ++x)
-            if (!fringeDrawn[static_cast<std::size_t>(y * MAP_COLUMNS + x)])
-                DrawTileFringe(plan, state, context, x, y);
+    constexpr CellBox kWholeCell{0, 0, TILE_SIZE, TILE_SIZE};
+    for (int y = 0; y < MAP_ROWS; ++y) {
+        for (int x = 0; x < MAP_COLUMNS; ++x) {
+            const auto i = static_cast<std::size_t>(y * MAP_COLUMNS + x);
+            DrawTileFringe(plan, state, context, x, y, fringeDrawn[i] ? covered[i] : kWholeCell);
+        }
+    }
     // Over the whole world but under every text, so names and lines stay readable.
     plan.SkyFall(context.sky, context.now);
     plan.SetShade({});

@@ -1,5 +1,6 @@
 #include "render/FramePlan.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "render/Display.h"
@@ -44,6 +45,16 @@ void FramePlan::Cell(SheetKind sheet, CellOrigin cell, int x, int y, BlitMode mo
     step.left = cell.left;
     step.top = cell.top;
     steps_.push_back(step);
+}
+
+void FramePlan::CellPart(SheetKind sheet, CellOrigin cell, int x, int y, const CellBox& part, BlitMode mode) {
+    const auto within = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, TILE_SIZE)); };
+    if (part.Empty()) return;
+    Cell(sheet, cell, x, y, mode);
+    DrawStep& step = steps_.back();
+    step.kind = DrawStep::Kind::CellPart;
+    step.part[0] = within(part.left), step.part[1] = within(part.top);
+    step.part[2] = within(part.width), step.part[3] = within(part.height);
 }
 
 void FramePlan::CellStack(SheetKind sheet, CellOrigin under, const CellOrigin* over, const CellOrigin* top,
@@ -133,6 +144,10 @@ void FramePlan::DrawOn(Display& display) const {
             break;
         case DrawStep::Kind::Cell:
             display.CopyCell(step.sheet, {step.left, step.top}, step.x, step.y, step.mode);
+            break;
+        case DrawStep::Kind::CellPart:
+            display.CopyCellPart(step.sheet, {step.left, step.top}, step.x, step.y,
+                                 {step.part[0], step.part[1], step.part[2], step.part[3]}, step.mode);
             break;
         case DrawStep::Kind::CellStack: {
             const CellOrigin over{step.overLeft, step.overTop}, top{step.topLeft, step.topTop};

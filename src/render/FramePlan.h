@@ -21,6 +21,7 @@ struct DrawStep {
     enum class Kind : std::uint8_t {
         Shade,        // from here on cells and fills are shaded by shades[index]
         Cell,         // the sheet's cell at (x, y)
+        CellPart,     // the part of that cell `part` marks out
         CellStack,    // the cell at (x, y) with the keyed `over` and `top` cells over it, where `layers` has
                       // them
         Fill,         // a width by height block of `colour`
@@ -42,6 +43,8 @@ struct DrawStep {
     std::uint32_t colour = 0, second = 0;
     // Text: its bytes within the plan's text. Shade, Sky: the index of the shade or sky.
     std::uint32_t start = 0, size = 0;
+    // CellPart: left, top, width and height of the part within the cell.
+    std::uint8_t part[4] = {};
 
     static constexpr std::uint8_t OVER = 1, TOP = 2;
 };
@@ -59,6 +62,9 @@ public:
     void Clear();
     void SetShade(const Shade& shade);
     void Cell(SheetKind sheet, CellOrigin cell, int x, int y, BlitMode mode);
+    // The block of a cell `width` by `height` from (left, top) within it, copied where it lies when the whole
+    // cell is copied to (x, y).
+    void CellPart(SheetKind sheet, CellOrigin cell, int x, int y, const CellBox& part, BlitMode mode);
     // An opaque cell with up to two keyed ones over it, nothing else drawn between them.
     void CellStack(SheetKind sheet, CellOrigin under, const CellOrigin* over, const CellOrigin* top, int x,
                    int y);

@@ -23,6 +23,12 @@ struct CellOrigin {
     bool operator==(const CellOrigin&) const = default;
 };
 
+// A block within a cell, in pixels from the cell's top left.
+struct CellBox {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool Empty() const { return width <= 0 || height <= 0; }
+};
+
 // Tile n: column n mod 7, row n div 7.
 inline std::optional<CellOrigin> TileCell(long n) {
     if (n < 0 || n > 0x7FFF) return std::nullopt;

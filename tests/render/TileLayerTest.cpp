@@ -111,5 +111,42 @@ TEST_F(RenderTest, FringeCoversTheCharacterPartInTheNextCell) {
     }
 }
 
+// Whatever stands across tiles, at any walking offset, each tile's fringe is
+// over it exactly as if every fringe were drawn last: the fringe's colour
+// wherever the fringe cell is not key, the frame without fringes elsewhere.
+TEST_F(RenderTest, FringeLiesOverWhateverStandsOnItAtAnyOffset) {
+    for (int i = 0; i < MAP_TILE_COUNT; ++i) {
+        TileRecord& t = state.CurrentMap.Tile.byIndex(i);
+        t.Ground = static_cast<std::int16_t>(1 + i % 5);
+        t.Mask = static_cast<std::int16_t>(i % 3 == 0 ? 7 + i % 4 : 0);
+    }
+    state.Npcs[1].Sprite = 1;
+    state.Items[1].Pic = 2;
+    const int offsets[][2] = {{0, 0}, {16, 0}, {-20, 0}, {5, 9}, {-7, -25}, {31, 31}, {-31, 12}, {12, -4}};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (std::size_t n = 1; n <= std::size(offsets) && n <= LIMIT_MAP_NPCS; ++n) {
+            const auto& o = offsets[(n + static_cast<std::size_t>(round) * 3) % std::size(offsets)];
+            state.MapNpcs[static_cast<long>(n)] = {
+                1, static_cast<std::uint8_t>(2 * n + round), 5,
+                1, static_cast<std::int16_t>(o[0]),          static_cast<std::int16_t>(o[1])};
+        }
+        state.MapItems[1] = {1, 1, 0, static_cast<std::uint8_t>(4 + round), 5};
+        for (int i = 0; i < MAP_TILE_COUNT; ++i) state.CurrentMap.Tile.byIndex(i).Fringe = 0;
+        const QImage without = Compose().copy();
+        for (int i = 0; i < MAP_TILE_COUNT; ++i)
+            state.CurrentMap.Tile.byIndex(i).Fringe = static_cast<std::int16_t>(i % 2 == 0 ? 11 + i % 3 : 0);
+        const QImage& with = Compose();
+        for (int y = 0; y < MAP_VIEW_HEIGHT; ++y) {
+            for (int x = 0; x < MAP_VIEW_WIDTH; ++x) {
+                const int fringe = state.CurrentMap.Tile.at(x / TILE_SIZE, y / TILE_SIZE).Fringe;
+                const bool shows = fringe > 0 && !InKeyPatch(x % TILE_SIZE, y % TILE_SIZE);
+                ASSERT_EQ(Px(with, x, y), shows ? TileColour(fringe % 7, fringe / 7) : Px(without, x, y))
+                    << x << "," << y;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace corvel::test
