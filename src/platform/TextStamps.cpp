@@ -16,6 +16,8 @@ constexpr int kReachLeft = FontAtlas::MASK_ORIGIN;
 constexpr int kReachRight = 32 - FontAtlas::MASK_ORIGIN - FontAtlas::ADVANCE;
 constexpr int kReachUp = 1;
 constexpr int kReachDown = 2;
+// Texts up to this long are stamped: a line across the widest view, with room to spare.
+constexpr std::size_t kLongestStamped = 256;
 // Pixels a keyed copy blends at once.
 constexpr int kBlendWidth = 8;
 // Farther than any view: a text placed beyond it is not drawn at all.
@@ -27,6 +29,14 @@ void TextStamps::Draw(PixelView dst, const FontAtlas& font, Style style, int x, 
                       std::string_view cp1252Text, std::uint32_t colour, std::uint32_t second) {
     if (dst.pixels == nullptr || cp1252Text.empty() || !font.valid()) return;
     if (x < -kFarAway || x > kFarAway || y < -kFarAway || y > kFarAway) return;
+    if (cp1252Text.size() > kLongestStamped) {
+        // Longer than any view is wide: painted where it lies, as a stamp would be mostly off the view.
+        if (style == Style::Outlined)
+            font.DrawOutlined(dst, x, y, cp1252Text, colour, second);
+        else
+            font.DrawShadowed(dst, x, y, cp1252Text, colour, second);
+        return;
+    }
     key_.clear();
     key_.push_back(static_cast<char>(style));
     key_.append(reinterpret_cast<const char*>(&colour), sizeof colour);

@@ -16,6 +16,7 @@ TEST_F(RenderTest, TextFromItsStampMatchesTheGlyphMasksWhereverItIsClipped) {
     const Place places[] = {{100, 40}, {-30, 5},   {490, 100},  {200, -9},   {200, 376},
                             {-3, -2},  {505, 380}, {-5000, 50}, {200, 99999}};
     const QRgb gold = qRgb(255, 200, 0), white = qRgb(255, 255, 255);
+    const std::string longLine(300, 'w'); // longer than any stamp: painted in place
     for (const Place& p : places) {
         for (int frame = 0; frame < 2; ++frame) { // painted, then from the kept stamp
             SCOPED_TRACE(testing::Message() << p.x << "," << p.y << " frame " << frame);
@@ -23,8 +24,10 @@ TEST_F(RenderTest, TextFromItsStampMatchesTheGlyphMasksWhereverItIsClipped) {
             display->BeginFrame();
             display->DrawOutlinedText(p.x, p.y, "Wanderer gy", {255, 200, 0}, {0, 0, 0});
             display->DrawShadowText(p.x + 3, p.y + 20, "Abc 9", {255, 255, 255});
+            display->DrawShadowText(p.x - 100, p.y + 40, longLine, {255, 255, 255});
             QImage expected = WithOutlinedText(base, p.x, p.y, "Wanderer gy", gold, kBlack);
             expected = WithShadowText(expected, p.x + 3, p.y + 20, "Abc 9", white);
+            expected = WithShadowText(expected, p.x - 100, p.y + 40, longLine, white);
             EXPECT_EQ(display->BackBuffer(), expected);
         }
     }
