@@ -18,16 +18,15 @@ bool CellStacks::Draw(PixelView dst, int x, int y, const Key& key, ConstPixelVie
                       ConstPixelView top) {
     if (dst.pixels == nullptr || x < 0 || y < 0 || x > dst.width - SIDE || y > dst.height - SIDE)
         return false;
+    const auto stack = [&](PixelView into, int atX, int atY) {
+        return BlitStack(into, atX, atY, under, key.underLeft, key.underTop, over, key.overLeft, key.overTop,
+                         top, key.topLeft, key.topTop, SIDE, SIDE);
+    };
     auto found = slots_.find(key);
     if (found == slots_.end()) {
-        if (free_.empty() && !MakeRoom())
-            return BlitStack(dst, x, y, under, key.underLeft, key.underTop, over, key.overLeft, key.overTop,
-                             top, key.topLeft, key.topTop, SIDE, SIDE);
+        if (free_.empty() && !MakeRoom()) return stack(dst, x, y);
         const std::uint32_t index = free_.back();
-        const PixelView cell{Cell(index), SIDE, SIDE, SIDE};
-        if (!BlitStack(cell, 0, 0, under, key.underLeft, key.underTop, over, key.overLeft, key.overTop, top,
-                       key.topLeft, key.topTop, SIDE, SIDE))
-            return false;
+        if (!stack({Cell(index), SIDE, SIDE, SIDE}, 0, 0)) return false;
         free_.pop_back();
         found = slots_.emplace(key, Slot{index, 0}).first;
     }

@@ -48,7 +48,7 @@ private:
         std::size_t operator()(const Key& k) const;
     };
     struct Slot {
-        std::uint32_t index = 0; // of the cell in `cells_`
+        std::uint32_t index = 0; // of the cell, counted across the chunks
         std::uint64_t used = 0;
     };
     // Cells come in chunks, taken as they are needed and never moved.

@@ -23,6 +23,14 @@ constexpr int kBlendWidth = 8;
 // Farther than any view: a text placed beyond it is not drawn at all.
 constexpr long long kFarAway = 1 << 20;
 
+void PaintText(PixelView dst, const FontAtlas& font, TextStamps::Style style, int x, int y,
+               std::string_view text, std::uint32_t colour, std::uint32_t second) {
+    if (style == TextStamps::Style::Outlined)
+        font.DrawOutlined(dst, x, y, text, colour, second);
+    else
+        font.DrawShadowed(dst, x, y, text, colour, second);
+}
+
 } // namespace
 
 void TextStamps::Draw(PixelView dst, const FontAtlas& font, Style style, int x, int y,
@@ -31,10 +39,7 @@ void TextStamps::Draw(PixelView dst, const FontAtlas& font, Style style, int x, 
     if (x < -kFarAway || x > kFarAway || y < -kFarAway || y > kFarAway) return;
     if (cp1252Text.size() > kLongestStamped) {
         // Longer than any view is wide: painted where it lies, as a stamp would be mostly off the view.
-        if (style == Style::Outlined)
-            font.DrawOutlined(dst, x, y, cp1252Text, colour, second);
-        else
-            font.DrawShadowed(dst, x, y, cp1252Text, colour, second);
+        PaintText(dst, font, style, x, y, cp1252Text, colour, second);
         return;
     }
     key_.clear();
@@ -62,10 +67,7 @@ TextStamps::Stamp TextStamps::Paint(const FontAtlas& font, Style style, std::str
     const int height = kReachUp + font.cellHeight() + kReachDown;
     std::vector<std::uint32_t> canvas(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     const PixelView view{canvas.data(), width, height, width};
-    if (style == Style::Outlined)
-        font.DrawOutlined(view, kReachLeft, kReachUp, text, colour, second);
-    else
-        font.DrawShadowed(view, kReachLeft, kReachUp, text, colour, second);
+    PaintText(view, font, style, kReachLeft, kReachUp, text, colour, second);
 
     int left = width, right = 0, top = height, bottom = 0;
     for (int r = 0; r < height; ++r) {

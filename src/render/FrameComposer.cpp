@@ -43,14 +43,7 @@ void Cover(CoveredParts& covered, int px, int py) {
             const int right = std::min(px + TILE_SIZE - x * TILE_SIZE, TILE_SIZE);
             const int bottom = std::min(py + TILE_SIZE - y * TILE_SIZE, TILE_SIZE);
             CellBox& part = covered[static_cast<std::size_t>(y * MAP_COLUMNS + x)];
-            if (!part.Empty()) {
-                const int wasRight = part.left + part.width, wasBottom = part.top + part.height;
-                part.left = std::min(part.left, left), part.top = std::min(part.top, top);
-                part.width = std::max(wasRight, right) - part.left;
-                part.height = std::max(wasBottom, bottom) - part.top;
-            } else {
-                part = {left, top, right - left, bottom - top};
-            }
+            part = part.Joined({left, top, right - left, bottom - top});
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -27,6 +28,14 @@ struct CellOrigin {
 struct CellBox {
     int left = 0, top = 0, width = 0, height = 0;
     bool Empty() const { return width <= 0 || height <= 0; }
+    // The box round both; an empty one adds nothing.
+    CellBox Joined(const CellBox& o) const {
+        if (Empty()) return o;
+        if (o.Empty()) return *this;
+        const int l = std::min(left, o.left), t = std::min(top, o.top);
+        return {l, t, std::max(left + width, o.left + o.width) - l,
+                std::max(top + height, o.top + o.height) - t};
+    }
 };
 
 // Tile n: column n mod 7, row n div 7.
